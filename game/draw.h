@@ -1,0 +1,12 @@
+// The 20 numbers of a game and their reveal.
+#pragma once
+
+#include <cstdint>
+
+int RandomNumber();
+// Re-seeds from the time of day and draws.
+void DrawNumbers();
+// The draw from a given seed; DrawNumbers passes the clock.
+void DrawNumbersFrom(uint32_t seed);
+void RevealDraw(int spots, int coins);
+void ShowDrawnNumber(int n, int textColour, int squareColour);

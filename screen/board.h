@@ -1,0 +1,25 @@
+// The game screen: background, board panel, squares and their number labels.
+#pragma once
+
+struct SquareGeometry {
+  int x1, y1, x2, y2;  // face, inclusive
+  int labelX, labelY;  // label position; the label text is drawn at (labelX - 6, labelY)
+};
+
+extern SquareGeometry boardGeometry[81];  // entries 1..80
+
+void LoadBoardGeometry();
+void DrawGameScreen();
+void DrawBoardSquares(int spots);
+void DrawBoardNumbers(int spots);
+void FillSquare(int n, int colour);
+void DrawSquareLabel(int n, int colour);
+void ClearTitleStrip();
+void ClearBottomStrip();
+
+// The red band about the message strip and the strip's frame, as the board screen has them.
+void DrawMessageBand();
+// The inside of the message strip in one colour.
+void FillMessageStrip(int colour);
+// Whether square n stands among the first `spots` entries of the ticket.
+bool IsMarked(int n, int spots);
