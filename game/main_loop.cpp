@@ -1,0 +1,217 @@
+#include "game/main_loop.h"
+
+#include "game/bet.h"
+#include "game/draw.h"
+#include "game/game_state.h"
+#include "game/marking.h"
+#include "game/payout.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/picture.h"
+#include "platform/run_time_error.h"
+#include "platform/video_modes.h"
+#include "records/scorecard_file.h"
+#include "records/scorecard_screen.h"
+#include "records/statistics.h"
+#include "screen/banner.h"
+#include "screen/blocks.h"
+#include "screen/board.h"
+#include "screen/messages.h"
+#include "screen/text_renderer.h"
+#include "sound/effects.h"
+#include "sound/sound_option.h"
+
+namespace {
+constexpr char TITLE_PICTURE[] = "BKBANDS2.BMR";
+constexpr char EXIT_PICTURE[] = "EFX-0004.BMR";
+
+void ResetCursor() {
+  gs.cursorLeft = 147;
+  gs.cursorTop = 128;
+  gs.cursorRight = 175;
+  gs.cursorBottom = 156;
+  gs.cursorNumber = 1;
+}
+
+void ClearTicket() {
+  gs.ticket.fill(0);
+  gs.hitBoxShown = false;
+}
+}  // namespace
+
+void StartGame() {
+  ResetGameState();
+  hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  markBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  betBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  LoadBoardGeometry();
+  LoadBlockFiles();
+  EnterGraphicsMode();
+  gs.savedVideoMode = GetVideoMode();
+  StartupChecks();
+  ShowPicture(TITLE_PICTURE);
+  PauseForKey(5);
+  SetVideoMode(gs.savedVideoMode);
+  gs.startTime = ClockSeconds();
+  EnterGraphicsMode();
+  SetPaletteEntry(1, 0, 0, 25);
+  gs.soundEnabled = AskSoundOption();
+  gs.cash = START_CASH;
+  DisplayOff();
+  DrawGameScreen();
+  DrawTitleBanner();
+  DrawBoardSquares(0);
+  DrawBoardNumbers(0);
+  ShowBetPanel();
+  DrawMeterBoxes();
+  SetPrintColour(14);
+  PrintCash(gs.cash);
+  DisplayOn();
+  PlaceBet();
+  ShowMarkingPanel();
+  MainLoop();
+}
+
+void MainLoop() {
+  ResetCursor();
+  DrawNumbers();
+  gs.spotCount = 0;
+  gs.gameNumber = 1;
+  UseFontFile(1);
+  SelectFont(5);
+  SetTextInk(12);
+  PrintGameCount(gs.gameNumber);
+  ClearTicket();
+  gs.ticketPlayed = false;
+  DrawCursor();
+  for (;;) DispatchKey(ReadKeyCode());
+}
+
+int ReadKeyCode() {
+  WaitForKey();
+  return KeyCodeOf(PollKey());
+}
+
+void DispatchKey(int code) {
+  const bool marking = !gs.ticketPlayed;
+  switch (code) {
+    case 13:
+      if (marking && gs.spotCount >= 1) {
+        PlayTicket();
+      } else {
+        PlaySoundEffect(2);
+      }
+      break;
+    case 27:
+      QuitGame();
+    case 32:
+      marking ? MarkNumber() : PlaySoundEffect(2);
+      break;
+    case -SCAN_F1:
+      PlaySameNumbers();
+      break;
+    case -SCAN_F2:
+      ChooseNewNumbers();
+      break;
+    case -SCAN_F3:
+      ShowStatisticsFromLoop();
+      break;
+    case -SCAN_UP:
+    case -SCAN_LEFT:
+    case -SCAN_RIGHT:
+    case -SCAN_DOWN:
+      marking ? MoveCursor(code) : PlaySoundEffect(2);
+      break;
+    case -SCAN_HOME:
+    case -SCAN_END:
+      break;
+    default:
+      PlaySoundEffect(2);
+      break;
+  }
+}
+
+void PlayTicket() {
+  EraseCursor();
+  ClearBottomStrip();
+  gs.totalPicks += gs.spotCount;
+  ShowPayTable(gs.spotCount);
+  RevealDraw(gs.spotCount, gs.coinsBet);
+  ShowKeyHelp();
+  gs.ticketPlayed = true;
+}
+
+void PlaySameNumbers() {
+  ++gs.gameNumber;
+  PrintGameCount(gs.gameNumber);
+  DrawBoardSquares(gs.spotCount);
+  DrawBoardNumbers(gs.spotCount);
+  ClearBottomStrip();
+  UseFontFile(1);
+  ShowBetPanel();
+  PlaySoundEffect(8);
+  PlaceBet();
+  ClearBottomStrip();
+  DrawNumbers();
+  RevealDraw(gs.spotCount, gs.coinsBet);
+  ShowKeyHelp();
+  gs.ticketPlayed = true;
+}
+
+void ChooseNewNumbers() {
+  ClearTitleStrip();
+  FillBox(100, 35, 539, 110, 1);
+  DrawTitleBanner();
+  gs.spotCount = 0;
+  DrawBoardSquares(0);
+  DrawBoardNumbers(0);
+  ClearBottomStrip();
+  ShowBetPanel();
+  gs.gameNumber = 1;
+  PrintGameCount(gs.gameNumber);
+  PlaySoundEffect(8);
+  PlaceBet();
+  gs.ticketPlayed = false;
+  ShowMarkingPanel();
+  DrawNumbers();
+  ResetCursor();
+  DrawCursor();
+  ClearTicket();
+  SetTextInk(12);
+}
+
+void ShowStatisticsFromLoop() {
+  ClearBottomStrip();
+  ShowStatistics();
+  ShowKeyHelp();
+  PlaySoundEffect(5);
+}
+
+void RecordRunIfDue() {
+  if (!gs.scorecardDue) return;
+  AppendScorecardRecord();
+  ShowScorecard();
+  WaitAnyKey();
+}
+
+void QuitGame() {
+  RecordRunIfDue();
+  ShowPicture(EXIT_PICTURE);
+  PauseForKey(15);
+  RunStep([] { DeleteFileIfExists(SCREEN_SAVE_FILE); });
+  EnterTextMode();
+  EndProgram();
+}
+
+void RunProgram() {
+  try {
+    StartGame();
+  } catch (const RunTimeError& e) {
+    // Steps that can be skipped or retried run under RunStep; an error that reaches this far
+    // leaves no step to go on with.
+    HandleRunTimeError(e.number);
+    TerminateProgram();
+  }
+}

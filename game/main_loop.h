@@ -1,0 +1,17 @@
+// The program's spine: start-up, the main key loop and its actions.
+#pragma once
+
+[[noreturn]] void StartGame();
+[[noreturn]] void MainLoop();
+int ReadKeyCode();
+// Acts on one key code by the dispatch table of the current phase.
+void DispatchKey(int code);
+void PlayTicket();
+void PlaySameNumbers();
+void ChooseNewNumbers();
+void ShowStatisticsFromLoop();
+[[noreturn]] void QuitGame();
+// Runs the whole program; returns only by the ProgramEnded exception.
+void RunProgram();
+// The scorecard steps shared by both quit paths: append, show, wait for a key.
+void RecordRunIfDue();

@@ -1,0 +1,81 @@
+#include "host/headless_host.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game/game_state.h"
+#include "host/png_writer.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+#include "sound/music.h"
+#include "sound/tone_queue.h"
+
+HeadlessHost::HeadlessHost(KeyScript script, HeadlessOptions options)
+    : script_(std::move(script)), options_(std::move(options)) {}
+
+size_t HeadlessHost::KeysLeft() const {
+  return static_cast<size_t>(
+      std::count_if(script_.items.begin() + static_cast<long>(next_), script_.items.end(),
+                    [](const ScriptItem& item) { return item.kind == ScriptItem::Kind::Key; }));
+}
+
+// A timed key at the head of the script whose moment has come by the given time. A shot at
+// the head holds back every later key until the program next waits for a key.
+bool HeadlessHost::HeadIsDueKey(double limit) const {
+  if (next_ >= script_.items.size()) return false;
+  const ScriptItem& item = script_.items[next_];
+  return item.kind == ScriptItem::Kind::Key && item.timed && lastPress_ + item.delay <= limit;
+}
+
+void HeadlessHost::PressHead() {
+  const ScriptItem& item = script_.items[next_++];
+  for (uint8_t c : item.chars) machine.keyBuffer.push_back(c);
+  lastPress_ = now_;
+}
+
+void HeadlessHost::TakeShots() {
+  while (next_ < script_.items.size() && script_.items[next_].kind == ScriptItem::Kind::Shot) {
+    const std::string& name = script_.items[next_++].name;
+    if (!WriteScreenPng(options_.outDir + "/" + name + ".png")) {
+      throw std::runtime_error("cannot write " + options_.outDir + "/" + name + ".png");
+    }
+  }
+}
+
+void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
+  for (;;) {
+    while (HeadIsDueKey(now_)) PressHead();
+    if (wakeOnKey && !machine.keyBuffer.empty()) return;
+    if (deadline <= now_) return;
+    if (deadline == NO_DEADLINE && wakeOnKey) {
+      // The program waits for a key without a time limit and the buffer is empty.
+      TakeShots();
+      if (next_ >= script_.items.size()) throw ProgramEnded{EndReason::ScriptEnd};
+      const ScriptItem& item = script_.items[next_];
+      if (item.timed) now_ = std::max(now_, lastPress_ + item.delay);
+      PressHead();
+      continue;
+    }
+    if (HeadIsDueKey(deadline)) {
+      const ScriptItem& item = script_.items[next_];
+      now_ = std::max(now_, lastPress_ + item.delay);
+      PressHead();
+      continue;
+    }
+    if (deadline == NO_DEADLINE) throw std::logic_error("a wait without end or key");
+    now_ = deadline;
+    return;
+  }
+}
+
+ScopedHost::ScopedHost(Host& h) {
+  host = &h;
+  ResetMachine();
+  ResetGameState();
+  ResetToneQueue();
+  ResetMusicState();
+}
+
+ScopedHost::~ScopedHost() {
+  host = nullptr;
+}

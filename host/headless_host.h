@@ -1,0 +1,53 @@
+// The headless host: no window, no audio device; a virtual clock that jumps instead of
+// sleeping, keys from a script, screenshots as PNG files, the speaker recorded.
+#pragma once
+
+#include <string>
+
+#include "host/key_script.h"
+#include "host/sound_recorder.h"
+#include "platform/host.h"
+
+struct HeadlessOptions {
+  std::string outDir = ".";
+  CivilTime start;
+  MachineFacts facts;
+};
+
+class HeadlessHost : public Host {
+ public:
+  HeadlessHost(KeyScript script, HeadlessOptions options);
+
+  double Now() override { return now_; }
+  void WaitUntil(double deadline, bool wakeOnKey) override;
+  CivilTime StartTime() override { return options_.start; }
+  MachineFacts Facts() override { return options_.facts; }
+  void ScheduleTone(const ToneEvent& event) override { sound_.Schedule(event); }
+  void StopSound(double at) override { sound_.Stop(at); }
+
+  SoundRecorder& Sound() { return sound_; }
+  // Keys still to be pressed (shots excluded).
+  size_t KeysLeft() const;
+
+ private:
+  bool HeadIsDueKey(double limit) const;
+  void PressHead();
+  void TakeShots();
+
+  KeyScript script_;
+  HeadlessOptions options_;
+  size_t next_ = 0;
+  double now_ = 0;
+  double lastPress_ = 0;
+  SoundRecorder sound_;
+};
+
+// Installs a host as the machine's host for the lifetime of this object, starting from a
+// fresh machine and game state.
+class ScopedHost {
+ public:
+  explicit ScopedHost(Host& h);
+  ~ScopedHost();
+  ScopedHost(const ScopedHost&) = delete;
+  ScopedHost& operator=(const ScopedHost&) = delete;
+};

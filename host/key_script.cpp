@@ -1,0 +1,102 @@
+#include "host/key_script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace {
+std::vector<uint8_t> Extended(int scan) {
+  return {0, static_cast<uint8_t>(scan)};
+}
+
+const std::map<std::string, std::vector<uint8_t>>& KeyNames() {
+  static const std::map<std::string, std::vector<uint8_t>> names = [] {
+    std::map<std::string, std::vector<uint8_t>> m = {
+        {"ENTER", {13}},        {"ESC", {27}},          {"SPACE", {32}},
+        {"TAB", {9}},           {"BACKSPACE", {8}},     {"UP", Extended(72)},
+        {"DOWN", Extended(80)}, {"LEFT", Extended(75)}, {"RIGHT", Extended(77)},
+        {"HOME", Extended(71)}, {"END", Extended(79)},  {"PGUP", Extended(73)},
+        {"PGDN", Extended(81)}, {"INS", Extended(82)},  {"DEL", Extended(83)},
+        {"F11", Extended(133)}, {"F12", Extended(134)}};
+    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = Extended(58 + i);
+    return m;
+  }();
+  return names;
+}
+
+// A decimal number of seconds, not negative, nothing after it.
+bool ParseSeconds(const std::string& text, double& seconds) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return end && *end == 0 && std::isfinite(seconds) && seconds >= 0 &&
+         text.find_first_not_of("0123456789.") == std::string::npos;
+}
+}  // namespace
+
+std::optional<std::vector<uint8_t>> KeyChars(const std::string& name) {
+  auto it = KeyNames().find(name);
+  if (it != KeyNames().end()) return it->second;
+  if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(name[0])};
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error) {
+  KeyScript script;
+  bool pendingWait = false;
+  double pendingDelay = 0;
+  size_t pos = 0;
+  int line = 1;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == '\n') ++line;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++pos;
+      continue;
+    }
+    if (text.compare(pos, 2, "//") == 0) {
+      while (pos < text.size() && text[pos] != '\n') ++pos;
+      continue;
+    }
+    size_t end = pos;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    std::string token = text.substr(pos, end - pos);
+    pos = end;
+    auto bad = [&](const std::string& why) {
+      error = "script line " + std::to_string(line) + ": " + why + ": '" + token + "'";
+      return std::nullopt;
+    };
+    if (token.rfind("wait:", 0) == 0) {
+      if (pendingWait) return bad("two waits in a row");
+      if (!ParseSeconds(token.substr(5), pendingDelay)) return bad("bad wait");
+      pendingWait = true;
+    } else if (token.rfind("shot:", 0) == 0) {
+      std::string name = token.substr(5);
+      if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') {
+        return bad("bad shot name");
+      }
+      if (pendingWait) return bad("a wait must be followed by a key");
+      ScriptItem item;
+      item.kind = ScriptItem::Kind::Shot;
+      item.name = name;
+      script.items.push_back(item);
+    } else {
+      auto chars = KeyChars(token);
+      if (!chars) return bad("unknown key");
+      ScriptItem item;
+      item.chars = *chars;
+      item.timed = pendingWait;
+      item.delay = pendingDelay;
+      item.name = token;
+      script.items.push_back(item);
+      pendingWait = false;
+    }
+  }
+  if (pendingWait) {
+    error = "script ends with a wait that has no key";
+    return std::nullopt;
+  }
+  return script;
+}

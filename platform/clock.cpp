@@ -1,0 +1,92 @@
+#include "platform/clock.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace {
+double StartSeconds() {
+  return host->StartTime().secondsSinceMidnight;
+}
+// Local seconds since the midnight before the run started.
+double AbsoluteSeconds() {
+  return StartSeconds() + host->Now();
+}
+
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+int DaysIn(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+}  // namespace
+
+int64_t TickCount() {
+  // The small tolerance keeps a wait that ends exactly on a tick boundary on that tick.
+  return static_cast<int64_t>(std::floor(AbsoluteSeconds() / TICK_SECONDS + 1e-7));
+}
+
+double TickDeadline(int64_t tick) {
+  return static_cast<double>(tick) * TICK_SECONDS - StartSeconds();
+}
+
+float ClockSeconds() {
+  return static_cast<float>(static_cast<double>(TickCount() % TICKS_PER_DAY) * TICK_SECONDS);
+}
+
+void WaitUntilHostTime(double deadline, bool wakeOnKey) {
+  while (host->Now() < deadline) {
+    if (wakeOnKey && KeyAvailable()) return;
+    host->WaitUntil(deadline, wakeOnKey);
+  }
+}
+
+void WaitForTick(int64_t tick, bool wakeOnKey) {
+  while (TickCount() < tick) {
+    if (wakeOnKey && KeyAvailable()) return;
+    host->WaitUntil(TickDeadline(tick), wakeOnKey);
+  }
+}
+
+void WaitSeconds(float d) {
+  // The same comparison as reading the clock again and again, but on a count that goes on
+  // past midnight, so the wait always ends.
+  int64_t tick0 = TickCount();
+  float t0 = ClockSeconds();
+  float target = t0 + d;
+  int64_t dayTick = tick0 % TICKS_PER_DAY;
+  int64_t k = 0;
+  while (static_cast<float>(static_cast<double>(dayTick + k) * TICK_SECONDS) < target) ++k;
+  WaitForTick(tick0 + k, false);
+}
+
+std::string SystemDateText() {
+  CivilTime start = host->StartTime();
+  int y = start.year, m = start.month, d = start.day;
+  long days = static_cast<long>(std::floor(AbsoluteSeconds() / 86400.0));
+  for (long i = 0; i < days; ++i) {
+    if (++d > DaysIn(y, m)) {
+      d = 1;
+      if (++m > 12) {
+        m = 1;
+        ++y;
+      }
+    }
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", m, d, y % 10000);
+  return buf;
+}
+
+std::string SystemTimeText() {
+  double secs = std::fmod(AbsoluteSeconds(), 86400.0);
+  long whole = static_cast<long>(secs);
+  // Hundredths of 50 or more round the seconds up, carrying into the hour without a wrap.
+  if (static_cast<long>((secs - whole) * 100) >= 50) ++whole;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  return buf;
+}

@@ -1,0 +1,27 @@
+// The keyboard buffer as the program sees it.
+#pragma once
+
+#include <string>
+
+// Without waiting: "" when the buffer is empty, else one key: one character, or the character
+// 0 and a scan code.
+std::string PollKey();
+// Waits for a character and takes one: an extended key arrives as two successive calls.
+int ReadChar();
+void FlushKeys();
+// Waits without a time limit until a key is there and takes it.
+std::string WaitAnyKey();
+// Blocks until the buffer holds a character (the key is left there).
+void WaitForKey();
+bool KeyAvailable();
+// The console's warning beep; sounds whatever the game's sound switch says.
+void Beep();
+
+// Extended key scan codes.
+constexpr int SCAN_F1 = 59, SCAN_F2 = 60, SCAN_F3 = 61, SCAN_F10 = 68;
+constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77;
+constexpr int SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83;
+constexpr int SCAN_F11 = 133, SCAN_F12 = 134;
+
+// Key code of a key text: its character, or minus the scan code of an extended key.
+int KeyCodeOf(const std::string& key);

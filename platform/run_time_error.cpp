@@ -1,0 +1,110 @@
+#include "platform/run_time_error.h"
+
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/number_text.h"
+#include "platform/video_modes.h"
+#include "sound/tone_queue.h"
+
+namespace {
+constexpr int LINE_WIDTH = 79;
+
+std::string Padded(std::string text) {
+  if (text.size() < LINE_WIDTH) text.resize(LINE_WIDTH, ' ');
+  return text;
+}
+
+// Before the first switch to the graphics mode the system's text mode is on, and the error
+// lines cannot be drawn there.
+void ShowLine(const std::string& text, int y, int fg, int bg) {
+  if (machine.mode == MODE_GRAPHICS || machine.mode == MODE_PICTURE)
+    DrawCellText(fg, bg, text, 0, y);
+}
+
+ErrorOutcome ErrorPrompt() {
+  gs.errorText = Padded("Press Any Key To Continue *OR* Press <ESC> TO Terminate Program");
+  ShowLine(gs.errorText, 460, 12, 8);
+  gs.errorKey = "";
+  gs.errorKey = WaitAnyKey();
+  if (gs.errorKey == "\x1b") TerminateProgram();
+  gs.errorText = std::string(LINE_WIDTH, ' ');
+  ShowLine(gs.errorText, 440, 0, 0);
+  ShowLine(gs.errorText, 460, 0, 0);
+  return gs.errorClass == 2 ? ErrorOutcome::Retry : ErrorOutcome::Skip;
+}
+}  // namespace
+
+void RaiseRunTimeError(int number) {
+  throw RunTimeError{number};
+}
+
+int ErrorClassOf(int number) {
+  switch (number) {
+    case 53:
+    case 62:
+    case 64:
+      return 1;
+    case 61:
+    case 70:
+    case 71:
+    case 72:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+ErrorOutcome HandleRunTimeError(int number) {
+  PlayTone(100, 20);
+  gs.errorClass = ErrorClassOf(number);
+  switch (gs.errorClass) {
+    case 1:
+      gs.errorText = Padded("ERROR: Corrupt File, Missing File, or Bad File Name");
+      break;
+    case 2:
+      gs.errorText =
+          Padded("ERROR: Disk Problem (Full, Media Error, Not Ready, Write Protect, etc.)");
+      break;
+    default:
+      gs.errorText = "ERROR: Run Time Error Number " + NumberText(number);
+      break;
+  }
+  ShowLine(gs.errorText, 440, 12, 8);
+  if (gs.errorClass != 3) return ErrorPrompt();
+  gs.errorText = "Program Will Terminate...Press A Key...";
+  ShowLine(gs.errorText, 460, 12, 8);
+  WaitAnyKey();
+  TerminateProgram();
+}
+
+void RunStep(const std::function<void()>& step) {
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const RunTimeError& e) {
+      if (HandleRunTimeError(e.number) == ErrorOutcome::Skip) return;
+    }
+  }
+}
+
+void TerminateProgram() {
+  StopPointer();
+  SetVideoMode(gs.savedVideoMode);
+  throw ProgramEnded{EndReason::Error};
+}
+
+void EndProgram() {
+  throw ProgramEnded{EndReason::Quit};
+}
+
+void DrawCellText(int fg, int bg, const std::string& text, int x, int y) {
+  size_t count = std::min<size_t>(text.size(), 160);
+  for (size_t i = 0; i < count; ++i) {
+    DrawCellGlyph(x + static_cast<int>(i) * 8, y, static_cast<uint8_t>(text[i]), fg, bg);
+  }
+}

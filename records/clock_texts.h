@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+void FormatDateText(std::string& text);
+void ShowPlayingTime(std::string& text);

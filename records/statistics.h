@@ -1,0 +1,5 @@
+#pragma once
+
+constexpr char SCREEN_SAVE_FILE[] = "SAVESCN.BMR";
+
+void ShowStatistics();
