@@ -1,0 +1,141 @@
+#include "screen/blocks.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+
+BlockBuffer hitBoxBlock, markBoxBlock, betBoxBlock;
+
+namespace {
+
+constexpr uint8_t MEMORY_IMAGE_MARK = 0xFD;
+constexpr int PLANES = 4;
+
+int Word(const BlockBuffer& b, size_t at) {
+  return b[at] | (b[at + 1] << 8);
+}
+
+void PutWord(BlockBuffer& b, size_t at, int value) {
+  b[at] = static_cast<uint8_t>(value & 0xFF);
+  b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+bool OnScreen(int x1, int y1, int x2, int y2) {
+  return x1 >= 0 && y1 >= 0 && x2 < SCREEN_WIDTH && y2 < SCREEN_HEIGHT;
+}
+
+void DrawBottomFrame() {
+  DrawBoxOutline(9, 434, 632, 475, 12);
+  DrawBoxOutline(9, 435, 631, 475, 8);
+  FillBox(10, 435, 631, 474, 4);
+}
+
+}  // namespace
+
+BlockBuffer MakeBlockBuffer(int words) {
+  return BlockBuffer(static_cast<size_t>(words) * 2);
+}
+
+size_t BlockImageSize(int width, int height) {
+  return 4 + static_cast<size_t>(PLANES) * height * ((width + 7) / 8);
+}
+
+void LoadMemoryImage(const std::string& fileName, BlockBuffer& buffer) {
+  std::optional<Bytes> file = ReadFileBytes(fileName);
+  if (!file) RaiseRunTimeError(FileExists(fileName) ? ERR_PATH_FILE_ACCESS : ERR_FILE_NOT_FOUND);
+  const Bytes& bytes = *file;
+  if (bytes.size() < MEMORY_IMAGE_HEADER || bytes[0] != MEMORY_IMAGE_MARK) {
+    RaiseRunTimeError(ERR_BAD_FILE_MODE);
+  }
+  const size_t length = bytes[5] | (bytes[6] << 8);
+  // More data than the buffer holds is refused like a damaged file: nothing past the buffer.
+  if (bytes.size() - MEMORY_IMAGE_HEADER < length || length > buffer.size()) {
+    RaiseRunTimeError(ERR_BAD_FILE_MODE);
+  }
+  std::copy_n(bytes.begin() + MEMORY_IMAGE_HEADER, length, buffer.begin());
+}
+
+void SaveMemoryImage(const std::string& fileName, const BlockBuffer& buffer, int length) {
+  if (length < 0 || length > 0xFFFF || static_cast<size_t>(length) > buffer.size()) {
+    RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
+  }
+  // No reader looks at the segment and offset of the source; they are written as 0.
+  Bytes file(MEMORY_IMAGE_HEADER, 0);
+  file[0] = MEMORY_IMAGE_MARK;
+  PutWord(file, 5, length);
+  file.insert(file.end(), buffer.begin(), buffer.begin() + length);
+  WriteFileAtomic(fileName, file);
+}
+
+void GetBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  if (!OnScreen(x1, y1, x2, y2) || buffer.size() < BlockImageSize(w, h)) {
+    RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
+  }
+  PutWord(buffer, 0, w);
+  PutWord(buffer, 2, h);
+  const int stride = (w + 7) / 8;
+  uint8_t* out = buffer.data() + 4;
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* line = machine.pixels.data() + static_cast<size_t>(y1 + r) * SCREEN_WIDTH + x1;
+    for (int p = 0; p < PLANES; ++p, out += stride) {
+      std::fill_n(out, stride, 0);
+      for (int i = 0; i < w; ++i) {
+        if ((line[i] >> p) & 1) out[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+      }
+    }
+  }
+}
+
+void PutBlock(int x, int y, const BlockBuffer& buffer) {
+  if (buffer.size() < 4) RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
+  const int w = Word(buffer, 0), h = Word(buffer, 2);
+  // A buffer too short for the size it claims is refused like a block off the screen.
+  if (w == 0 || h == 0 || !OnScreen(x, y, x + w - 1, y + h - 1) ||
+      buffer.size() < BlockImageSize(w, h)) {
+    RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
+  }
+  const int stride = (w + 7) / 8;
+  const uint8_t* in = buffer.data() + 4;
+  for (int r = 0; r < h; ++r, in += PLANES * stride) {
+    uint8_t* line = machine.pixels.data() + static_cast<size_t>(y + r) * SCREEN_WIDTH + x;
+    for (int i = 0; i < w; ++i) {
+      const uint8_t mask = static_cast<uint8_t>(0x80 >> (i % 8));
+      int colour = 0;
+      for (int p = 0; p < PLANES; ++p) {
+        if (in[p * stride + i / 8] & mask) colour |= 1 << p;
+      }
+      line[i] = static_cast<uint8_t>(colour);
+    }
+  }
+  MarkScreenChanged();
+}
+
+void LoadBlockFiles() {
+  // The buffers start empty, so a block whose file was skipped is refused when it is put.
+  hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  markBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  betBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  RunStep([] { LoadMemoryImage("HITBOX.GRP", hitBoxBlock); });
+  RunStep([] { LoadMemoryImage("MARKBOX.GRP", markBoxBlock); });
+  RunStep([] { LoadMemoryImage("BOTBOX.GRP", betBoxBlock); });
+}
+
+void ShowHitBox() {
+  PutBlock(97, 11, hitBoxBlock);
+}
+
+void ShowMarkingPanel() {
+  DrawBottomFrame();
+  PutBlock(19, 440, markBoxBlock);
+}
+
+void ShowBetPanel() {
+  DrawBottomFrame();
+  PutBlock(9, 441, betBoxBlock);
+}
