@@ -1,0 +1,97 @@
+#include "sound/sound_option.h"
+
+#include <string>
+
+#include "game/game_state.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/picture.h"
+#include "platform/run_time_error.h"
+#include "platform/video_modes.h"
+#include "screen/blocks.h"
+#include "screen/draw_macro.h"
+#include "screen/text_renderer.h"
+
+namespace {
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESC = 27;
+
+struct PlateBox {
+  bool filled;
+  int x1, y1, x2, y2, colour;
+};
+// The red-framed grey plate that carries the choices.
+constexpr PlateBox PLATE[] = {
+    {false, 200, 210, 439, 310, 12}, {false, 200, 211, 438, 310, 8}, {true, 201, 211, 438, 309, 4},
+    {false, 212, 220, 427, 300, 12}, {false, 213, 220, 427, 299, 8}, {true, 213, 221, 426, 299, 7},
+};
+
+void DrawCentred(const std::string& text, float y) {
+  DrawText(CentredTextX(text), y, text);
+}
+
+void DrawPanel(const BlockBuffer& picture) {
+  PlacePen(269, 91);
+  RunDrawMacro("c7 l169 d260 r440 u264 l169 d2 f20 d52 l140 u50 e18 u2 bd10 bl50 p1,7");
+  RunStep([&picture] { PutBlock(270, 60, picture); });
+  UseFontFile(2);
+  SelectFont(4);
+  SetTextInk(14);
+  DrawCentred("AAAAWE...some, that feels soooooo...", 35);
+  SetTextInk(7);
+  DrawCentred("( Don't you just hate it when it does that? )", 165);
+}
+
+void DrawPlate() {
+  for (const PlateBox& b : PLATE) {
+    if (b.filled) {
+      FillBox(b.x1, b.y1, b.x2, b.y2, b.colour);
+    } else {
+      DrawBoxOutline(b.x1, b.y1, b.x2, b.y2, b.colour);
+    }
+  }
+  UseFontFile(3);
+  SelectFont(4);
+  SetTextInk(14);
+  DrawCentred("(D) ISABLE SOUND", 253);
+  SetTextInk(15);
+  DrawCentred("PRESS  ENTER, OR", 230);
+  DrawText(243, 253, "D");
+  SelectFont(3);
+  SetTextInk(0);
+  DrawCentred("(Enter=enabled)", 275);
+}
+
+[[noreturn]] void QuitFromSoundOption() {
+  ShowPicture("EFX-0004.BMR");
+  PauseForKey(15);
+  RunStep([] { DeleteFileIfExists("SAVESCN.BMR"); });
+  EnterTextMode();
+  EndProgram();
+}
+
+// Takes characters until one answers the question; an extended key is two characters, each
+// judged on its own.
+int ReadAnswer() {
+  for (;;) {
+    int c = ReadChar();
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    if (c == 'D') return 0;
+    if (c == KEY_ENTER) return -1;
+    if (c == KEY_ESC) QuitFromSoundOption();
+    Beep();
+  }
+}
+}  // namespace
+
+int AskSoundOption() {
+  FlushKeys();
+  gs.soundEnabled = -1;
+  BlockBuffer picture = MakeBlockBuffer(SCREEN_SAVE_WORDS);
+  RunStep([&picture] { LoadMemoryImage("NOISE.BMR", picture); });
+  DrawPanel(picture);
+  DrawPlate();
+  gs.soundEnabled = ReadAnswer();
+  return gs.soundEnabled;
+}
