@@ -1,0 +1,65 @@
+#include "platform/file_faults.h"
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+struct ArmedFailure {
+  FileCall call;
+  int remaining;
+  int err;
+};
+
+struct FaultState {
+  std::vector<ArmedFailure> failures;
+  bool readOnly = false;
+  long space = -1;
+  int stopAt = 0;
+  int steps = 0;
+};
+
+FaultState faults;
+}  // namespace
+
+void FailNthFileCall(FileCall call, int nth, int err) {
+  faults.failures.push_back({call, nth, err});
+}
+void SetReadOnlyPlace(bool on) {
+  faults.readOnly = on;
+}
+void SetDiskSpace(long bytes) {
+  faults.space = bytes;
+}
+void StopAtFileStep(int nth) {
+  faults.stopAt = faults.steps + nth;
+}
+int FileStepsTaken() {
+  return faults.steps;
+}
+void ClearFileFaults() {
+  faults = FaultState{};
+}
+
+int FileFaultBefore(FileCall call, bool changesDirectory, size_t* bytes) {
+  ++faults.steps;
+  if (faults.stopAt == faults.steps) {
+    if (call == FileCall::Write && bytes) {
+      *bytes /= 2;
+      return STOP_AFTER_WRITE;
+    }
+    throw SimulatedStop{faults.steps};
+  }
+  int err = 0;
+  for (ArmedFailure& f : faults.failures) {
+    if (f.call == call && --f.remaining == 0 && err == 0) err = f.err;
+  }
+  std::erase_if(faults.failures, [](const ArmedFailure& f) { return f.remaining <= 0; });
+  if (err) return err;
+  if (faults.readOnly && changesDirectory) return EROFS;
+  if (call == FileCall::Write && bytes && faults.space >= 0) {
+    if (faults.space == 0) return ENOSPC;
+    if (static_cast<long>(*bytes) > faults.space) *bytes = static_cast<size_t>(faults.space);
+    faults.space -= static_cast<long>(*bytes);
+  }
+  return 0;
+}
