@@ -11,6 +11,8 @@ void SetTextInk(int colour);
 // (x, y) is the top-left corner of the first character cell; x is advanced past the text.
 int DrawTextAt(float& x, float& y, const std::string& text);
 int MeasureText(const std::string& text);
+// Back to the state at program start: nothing registered or loaded, ink 15, no files kept.
+void ResetTextRenderer();
 
 // The game's helpers.
 void UseFontFile(int k);
