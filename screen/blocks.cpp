@@ -63,10 +63,10 @@ void SaveMemoryImage(const std::string& fileName, const BlockBuffer& buffer, int
     RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
   }
   // No reader looks at the segment and offset of the source; they are written as 0.
-  Bytes file(MEMORY_IMAGE_HEADER, 0);
+  Bytes file(MEMORY_IMAGE_HEADER + static_cast<size_t>(length), 0);
   file[0] = MEMORY_IMAGE_MARK;
   PutWord(file, 5, length);
-  file.insert(file.end(), buffer.begin(), buffer.begin() + length);
+  std::copy_n(buffer.begin(), length, file.begin() + MEMORY_IMAGE_HEADER);
   WriteFileAtomic(fileName, file);
 }
 

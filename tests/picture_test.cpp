@@ -1,6 +1,14 @@
+#include "platform/picture.h"
+
 #include <gtest/gtest.h>
 
+#include "game/game_state.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/pcx.h"
+#include "platform/video_modes.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -21,7 +29,7 @@ std::vector<uint8_t> MakePcx(int w, int h, const std::vector<uint8_t>& data, int
   put(6, yMin);
   put(8, xMin + w - 1);
   put(10, yMin + h - 1);
-  file.insert(file.end(), data.begin(), data.end());
+  for (uint8_t b : data) file.push_back(b);
   file.push_back(PCX_PALETTE_MARKER);
   for (int i = 0; i < 256; ++i) {
     file.push_back(static_cast<uint8_t>(i));
@@ -159,6 +167,104 @@ TEST(PcxTest, EncoderOutputDecodesToTheSamePixels) {
   EXPECT_EQ(read, palette);
   EXPECT_EQ(file[65], 1);  // one plane
   EXPECT_EQ(file[66], w);  // bytes per line
+}
+
+// ShowPicture and PauseForKey on the headless machine.
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Palette byte j is j % 60, the very last one `largest`.
+std::vector<uint8_t> WithPalette(std::vector<uint8_t> file, uint8_t largest) {
+  const size_t start = file.size() - 768;
+  for (size_t j = 0; j < 768; ++j) file[start + j] = static_cast<uint8_t>(j % 60);
+  file.back() = largest;
+  return file;
+}
+
+struct PaletteCase {
+  uint8_t largest;
+  Rgb lastEntry;
+  Rgb firstNonBlack;  // entry 0 is (0, 1, 2) scaled or not
+};
+
+TEST(ShowPictureTest, ScalesThePaletteOnlyWhenABytePassesTheColourRegisterRange) {
+  for (const PaletteCase& c : {PaletteCase{63, Rgb{45, 46, 63}, Rgb{0, 1, 2}},
+                               PaletteCase{64, Rgb{11, 11, 16}, Rgb{0, 0, 0}},
+                               PaletteCase{255, Rgb{11, 11, 63}, Rgb{0, 0, 0}}}) {
+    VirtualMachine vm;
+    GameFolder folder(false);
+    std::vector<uint8_t> file = WithPalette(MakePcx(2, 1, {0xC2, 9}), c.largest);
+    folder.Write("P.BMR", AsText(file));
+    ShowPicture("P.BMR");
+    EXPECT_EQ(machine.mode, MODE_PICTURE);
+    const Rgb last = machine.palette256[255], first = machine.palette256[0];
+    EXPECT_EQ((std::array<int, 6>{last.r, last.g, last.b, first.r, first.g, first.b}),
+              (std::array<int, 6>{c.lastEntry.r, c.lastEntry.g, c.lastEntry.b, c.firstNonBlack.r,
+                                  c.firstNonBlack.g, c.firstNonBlack.b}))
+        << int{c.largest};
+    EXPECT_EQ(picturePalette[767], c.largest >= 64 ? c.largest / 4 : c.largest);
+    EXPECT_EQ(machine.pixels[1], 9);
+    EXPECT_EQ(machine.pixels[2], 0);  // a smaller picture leaves the rest black
+    EXPECT_TRUE(vm.Host().Sound().Events().empty());
+  }
+}
+
+TEST(ShowPictureTest, FailuresLeaveTheScreenAsDescribed) {
+  struct Case {
+    const char* what;
+    int adapter;
+    bool present;
+    std::vector<uint8_t> file;
+    int mode;
+    bool tone;
+  };
+  const std::vector<uint8_t> good = MakePcx(3, 1, {1, 2, 3});
+  std::vector<uint8_t> badMaker = good;
+  badMaker[0] = 0;
+  for (const Case& c : {
+           Case{"no adapter", 0, true, good, MODE_GRAPHICS, false},
+           Case{"missing file", 1, false, {}, MODE_PICTURE, false},
+           Case{"bad header", 1, true, badMaker, MODE_PICTURE, false},
+           Case{"data cut short", 1, true, MakePcx(3, 2, {1, 2, 3, 4}), MODE_GRAPHICS, true},
+       }) {
+    HeadlessOptions options;
+    options.facts.adapterId = c.adapter;
+    VirtualMachine vm("", options);
+    GameFolder folder(false);
+    if (c.present) folder.Write("P.BMR", AsText(c.file));
+    EnterGraphicsMode();
+    gs.savedVideoMode = GetVideoMode();
+    machine.pixels[5] = 3;
+    ShowPicture("P.BMR");
+    EXPECT_EQ(machine.mode, c.mode) << c.what;
+    EXPECT_EQ(machine.pixels[5], c.adapter == 0 ? 3 : 0) << c.what;
+    const auto& tones = vm.Host().Sound().Events();
+    ASSERT_EQ(tones.size(), c.tone ? 1u : 0u) << c.what;
+    if (c.tone) {
+      EXPECT_EQ(tones[0].frequency, 100);
+      EXPECT_NEAR(tones[0].duration, 5 * TICK_SECONDS, 1e-3);
+    }
+  }
+}
+
+TEST(PauseForKeyTest, WaitsWholeTicksOrUntilAKeyThatStaysInTheBuffer) {
+  struct Case {
+    const char* script;
+    int seconds;
+    int64_t ticks;
+    bool key;
+  };
+  for (const Case& c : {Case{"", 5, 91, false}, Case{"", 15, 273, false},
+                        Case{"wait:2 x", 15, 36, true}, Case{"wait:20 x", 0, 364, true}}) {
+    VirtualMachine vm(c.script);
+    const int64_t start = TickCount();
+    PauseForKey(c.seconds);
+    EXPECT_NEAR(static_cast<double>(TickCount() - start), static_cast<double>(c.ticks), 1)
+        << c.script << " " << c.seconds;
+    EXPECT_EQ(KeyAvailable(), c.key) << c.script;
+  }
 }
 
 }  // namespace
