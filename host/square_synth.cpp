@@ -31,7 +31,10 @@ float SquareSynth::Wave(double dt) {
     // Only the fundamental of the square lies below half the sample rate.
     value = 4.0 / std::numbers::pi * std::sin(2.0 * std::numbers::pi * phase_);
   } else {
-    value = (phase_ < 0.5 ? 1.0 : -1.0) + Blep(phase_, dt) - Blep(std::fmod(phase_ + 0.5, 1.0), dt);
+    // The phase since the falling edge. It may come to exactly 1 when the sum rounds up,
+    // which the correction reads as the edge itself, as it is; wrapping it to 0 would not be.
+    double fall = phase_ < 0.5 ? phase_ + 0.5 : phase_ - 0.5;
+    value = (phase_ < 0.5 ? 1.0 : -1.0) + Blep(phase_, dt) - Blep(fall, dt);
   }
   phase_ += dt;
   if (phase_ >= 1.0) phase_ -= 1.0;
