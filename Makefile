@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize format check-format clean fuzz bench
+.PHONY: deps build run test test-sanitize format check-format clean fuzz bench update-goldens
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
@@ -44,3 +44,7 @@ check-format:
 
 clean:
 	rm -rf build build-asan build-fuzz
+
+# Rewrites the committed golden screens from their scripts; look at each change before committing.
+update-goldens: build
+	cd $(BUILD) && KENO_UPDATE_GOLDENS=1 ./keno_tests --gtest_filter='Screens/Golden.*'
