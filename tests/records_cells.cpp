@@ -1,0 +1,36 @@
+#include "tests/records_cells.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/cell_font.h"
+#include "platform/graphics.h"
+
+namespace {
+char Decode(int x, int y, int fg) {
+  uint8_t shown[16] = {};
+  for (int row = 0; row < 16; ++row) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (GetPixel(x + bit, y + row) == fg) shown[row] |= static_cast<uint8_t>(0x80 >> bit);
+    }
+  }
+  // Printable characters first, so a blank cell reads as a blank.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int c = 0; c < 256; ++c) {
+      if ((c >= 32 && c < 127) != (pass == 0)) continue;
+      if (std::memcmp(CELL_FONT[c], shown, 16) == 0) return static_cast<char>(c);
+    }
+  }
+  return '?';
+}
+}  // namespace
+
+std::string CellsAt(int x, int y, int count, int fg) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += Decode(x + 8 * i, y, fg);
+  return text;
+}
+
+std::string CellText(int row, int column, int count, int fg) {
+  return CellsAt((column - 1) * 8, (row - 1) * 16, count, fg);
+}
