@@ -1,0 +1,93 @@
+#include "host/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int WANTED_SAMPLES = 256;  // 5.3 ms at 48 kHz
+// The device may ask for two buffers in a row; rendering stays that far behind the clock
+// plus a margin, so a tone queued to start now has never been rendered past yet.
+constexpr double DELAY_MARGIN_SECONDS = 0.003;
+// The audio clock and the host clock run at slightly different speeds; each buffer pulls the
+// render time a small part of the way back towards the host clock, and a large jump (a stall,
+// a suspended machine) is taken at once.
+constexpr double DRIFT_CORRECTION = 0.05;
+constexpr double RESYNC_SECONDS = 0.05;
+constexpr double KEEP_PLAYED_SECONDS = 1.0;
+}  // namespace
+
+SdlAudio::SdlAudio(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+SdlAudio::~SdlAudio() {
+  Close();
+}
+
+bool SdlAudio::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "keno: no audio (%s); playing without sound\n", SDL_GetError());
+    return false;
+  }
+  subsystemOpen_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = SYNTH_SAMPLE_RATE;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = WANTED_SAMPLES;
+  want.callback = [](void* self, Uint8* stream, int bytes) { Callback(self, stream, bytes); };
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    std::fprintf(stderr, "keno: no audio device (%s); playing without sound\n", SDL_GetError());
+    return false;
+  }
+  synth_ = std::make_unique<SquareSynth>(have.freq);
+  delay_ = 2.0 * have.samples / have.freq + DELAY_MARGIN_SECONDS;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudio::Close() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystemOpen_ = false;
+}
+
+void SdlAudio::Schedule(const ToneEvent& event) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  events_.push_back(event);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::Stop(double at) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  CutToneEvents(events_, at);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
+  static_cast<SdlAudio*>(self)->Fill(reinterpret_cast<float*>(stream),
+                                     bytes / static_cast<int>(sizeof(float)));
+}
+
+void SdlAudio::Fill(float* out, int count) {
+  double target = clock_() - delay_;
+  double drift = target - renderTime_;
+  if (!started_ || std::abs(drift) > RESYNC_SECONDS) {
+    renderTime_ = target;
+    started_ = true;
+  } else {
+    renderTime_ += DRIFT_CORRECTION * drift;
+  }
+  synth_->Render(events_, renderTime_, out, static_cast<size_t>(count));
+  renderTime_ += static_cast<double>(count) / synth_->SampleRate();
+  double keepFrom = renderTime_ - KEEP_PLAYED_SECONDS;
+  std::erase_if(events_,
+                [keepFrom](const ToneEvent& e) { return e.start + e.duration < keepFrom; });
+}

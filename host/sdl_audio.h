@@ -1,0 +1,44 @@
+// The speaker through the real audio device: the tone timeline rendered as a band-limited
+// square wave by the audio thread, on a sample clock tied to the host's clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/square_synth.h"
+#include "platform/host.h"
+
+class SdlAudio {
+ public:
+  // clock gives host seconds (the host's Now()); the audio thread calls it too.
+  explicit SdlAudio(std::function<double()> clock);
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the default output device. Without one, writes one warning line to stderr and
+  // stays silent; the game goes on either way.
+  bool Open();
+  // Before SDL_Quit; the destructor calls it too.
+  void Close();
+  void Schedule(const ToneEvent& event);
+  void Stop(double at);
+  // How far behind the host clock the wave is rendered, in seconds (0 while closed).
+  double RenderDelay() const { return delay_; }
+  int SampleRate() const { return synth_ ? synth_->SampleRate() : 0; }
+
+ private:
+  static void Callback(void* self, uint8_t* stream, int bytes);
+  void Fill(float* out, int count);
+
+  std::function<double()> clock_;
+  uint32_t device_ = 0;
+  bool subsystemOpen_ = false;
+  std::unique_ptr<SquareSynth> synth_;
+  std::vector<ToneEvent> events_;  // shared with the audio thread under the device lock
+  double renderTime_ = 0;          // host time of the next sample the device asks for
+  bool started_ = false;
+  double delay_ = 0;
+};
