@@ -44,6 +44,14 @@ void FormatDateText(std::string& text) {
   text = name + Mid(text, 4, 2) + ", " + Right(text, 4);
 }
 
+std::string PlayingTimeLine(float now, float startTime) {
+  // The clock starts again at 0 at midnight; a reading below the start belongs to the next day.
+  if (now < startTime) now += SECONDS_PER_DAY;
+  const std::string count = CountText((now - startTime) / 60.0f);
+  return "You have been playing for: " + count +
+         (DecimalValue(count) == 1 ? " minute." : " minutes.");
+}
+
 void ShowPlayingTime(std::string& text) {
   float now = ClockSeconds();
   long hour = RoundedValue(Mid(text, 1, 2));

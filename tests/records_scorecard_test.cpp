@@ -11,7 +11,7 @@
 #include "platform/file_faults.h"
 #include "platform/video_modes.h"
 #include "records/scorecard_file.h"
-#include "tests/records_cells.h"
+#include "tests/records_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -32,32 +32,11 @@ std::string FileOf(const std::vector<std::string>& lines, int placeholders = 0) 
   return text;
 }
 
-// A headless machine in the graphics mode that notes the error line whenever the program waits
-// for a key without a time limit.
-struct WatchedQuit : HeadlessHost {
+// The error line at the bottom of the screen at each wait for a key.
+struct WatchedQuit : WatchingHost {
   std::vector<std::string> errorLines;
-  ScopedHost scope;
-  explicit WatchedQuit(const std::string& keys)
-      : HeadlessHost(Script(keys), HeadlessOptions{}), scope(*this) {
-    EnterGraphicsMode();
-  }
-  static KeyScript Script(const std::string& keys) {
-    std::string error;
-    return *ParseKeyScript(keys, error);
-  }
-  void WaitUntil(double deadline, bool wakeOnKey) override {
-    if (deadline == NO_DEADLINE) errorLines.push_back(CellsAt(0, 440, 31, 12));
-    HeadlessHost::WaitUntil(deadline, wakeOnKey);
-  }
-  // Whether the program ended.
-  template <typename Fn>
-  bool Ends(Fn fn) {
-    try {
-      fn();
-      return false;
-    } catch (const ProgramEnded&) {
-      return true;
-    }
+  explicit WatchedQuit(const std::string& keys) : WatchingHost(keys) {
+    onKeyWait = [this] { errorLines.push_back(CellsAt(0, 440, 31, 12)); };
   }
 };
 

@@ -1,10 +1,13 @@
-#include "tests/records_cells.h"
+#include "tests/records_support.h"
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/cell_font.h"
 #include "platform/graphics.h"
+#include "platform/run_time_error.h"
+#include "platform/video_modes.h"
 
 namespace {
 char Decode(int x, int y, int fg) {
@@ -33,4 +36,32 @@ std::string CellsAt(int x, int y, int count, int fg) {
 
 std::string CellText(int row, int column, int count, int fg) {
   return CellsAt((column - 1) * 8, (row - 1) * 16, count, fg);
+}
+
+namespace {
+KeyScript ScriptOf(const std::string& keys) {
+  std::string error;
+  auto script = ParseKeyScript(keys, error);
+  if (!script) throw std::invalid_argument(error);
+  return *script;
+}
+}  // namespace
+
+WatchingHost::WatchingHost(const std::string& keys, HeadlessOptions options)
+    : HeadlessHost(ScriptOf(keys), std::move(options)), scope(*this) {
+  EnterGraphicsMode();
+}
+
+void WatchingHost::WaitUntil(double deadline, bool wakeOnKey) {
+  if (deadline == NO_DEADLINE && onKeyWait) onKeyWait();
+  HeadlessHost::WaitUntil(deadline, wakeOnKey);
+}
+
+bool WatchingHost::Ends(const std::function<void()>& fn) {
+  try {
+    fn();
+    return false;
+  } catch (const ProgramEnded&) {
+    return true;
+  }
 }
