@@ -68,12 +68,6 @@ void PrintFigure(int row, const std::string& picture, long value) {
   PrintNumber(picture, value);
 }
 
-const char* Verdict(long won, long bet) {
-  if (won < bet) return "Uh oh, methinks you're losing the battle.";
-  if (won == bet) return "You're running dead even, not too bad, Dude.";
-  return "Guess what?  You're ahead of the game!  Wow.";
-}
-
 void DrawPanel() {
   DrawShapes({
       {ShapeKind::Filled, PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, 0},
@@ -139,6 +133,12 @@ void DrawFigures(long& bet, long& won) {
 }
 }  // namespace
 
+const char* StatisticsVerdict(long won, long bet) {
+  if (won < bet) return "Uh oh, methinks you're losing the battle.";
+  if (won == bet) return "You're running dead even, not too bad, Dude.";
+  return "Guess what?  You're ahead of the game!  Wow.";
+}
+
 void ShowStatistics() {
   ResetKeyHint();
   BlockBuffer saved = MakeBlockBuffer(SCREEN_SAVE_WORDS);
@@ -148,7 +148,7 @@ void ShowStatistics() {
   DrawHeading();
   long bet = 0, won = 0;
   DrawFigures(bet, won);
-  DrawCentred(380, Verdict(won, bet), 15);
+  DrawCentred(380, StatisticsVerdict(won, bet), 15);
   PlaySoundEffect(2);
   const float x = CentredTextX(CLOSING_HINT);
   DrawCentred(400, CLOSING_HINT, 15);
