@@ -10,6 +10,8 @@
 #include "platform/machine.h"
 #include "screen/banner.h"
 #include "screen/messages.h"
+#include "screen/text_renderer.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -29,11 +31,8 @@ void ExpectPixels(std::initializer_list<Expect> expects) {
 
 class BoardTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ResetMachine();
-    ResetGameState();
-    LoadBoardGeometry();
-  }
+  void SetUp() override { LoadBoardGeometry(); }
+  VirtualMachine vm_;  // a fresh machine and game state on the virtual clock
 };
 
 TEST_F(BoardTest, GeometryFollowsTheBoardSpacing) {
@@ -220,6 +219,38 @@ TEST_F(BoardTest, KeyHelpBarPanelReachesPastItsEdge) {
                 {602, 450, 9},
                 {603, 450, 7},
                 {40, 460, 9}});
+}
+
+// How many pixels of a colour lie in a rectangle (corners inclusive).
+int CountColour(int x1, int y1, int x2, int y2, int colour) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) count += At(x, y) == colour;
+  }
+  return count;
+}
+
+// With the shipped fonts: the labels and the key hint as the player sees them.
+TEST_F(BoardTest, LabelsAndKeyHintWithTheShippedFonts) {
+  GameFolder folder;
+  gs.ticket = {0, 7, 80, 8};
+  DrawBoardSquares(2);
+  DrawBoardNumbers(2);
+  for (int n : {7, 80, 8, 1}) {
+    const SquareGeometry& g = boardGeometry[n];
+    const bool marked = n != 8 && n != 1;
+    // The digits stand inside the face, in light red when marked and white otherwise.
+    EXPECT_GT(CountColour(g.x1, g.y1, g.x2, g.y2, marked ? 12 : 15), 10) << n;
+    EXPECT_EQ(CountColour(g.x1, g.y1, g.x2, g.y2, marked ? 15 : 12), 0) << n;
+    EXPECT_EQ(CountColour(g.x1 - 6, g.y1 - 1, g.x1 - 2, g.y2, marked ? 12 : 15), 0) << n;
+  }
+  // A result message leaves no trace once the squares are repainted.
+  ShowResultMessage(60, 5);
+  ASSERT_GT(CountColour(186, 263, 453, 278, 14), 100);
+  DrawBoardSquares(2);
+  EXPECT_EQ(CountColour(186, 263, 453, 278, 14), 0);
+  EXPECT_GT(CountColour(186, 263, 453, 278, 0), 20);  // the hint in black
+  EXPECT_GT(CountColour(186, 263, 453, 278, 7), 20);  // and its light grey copy
 }
 
 }  // namespace

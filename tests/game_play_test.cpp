@@ -21,6 +21,7 @@
 #include "screen/board.h"
 #include "screen/messages.h"
 #include "sound/effects.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -42,24 +43,24 @@ std::vector<int> Frequencies(HeadlessHost& h) {
 std::vector<std::vector<int>> EffectSignatures() {
   std::vector<std::vector<int>> signatures(12);
   for (int n = 1; n <= 11; ++n) {
-    HeadlessHost h(KeyScript{}, HeadlessOptions{});
-    ScopedHost scoped(h);
+    VirtualMachine vm;
     PlaySoundEffect(n);
-    signatures[n] = Frequencies(h);
+    signatures[n] = Frequencies(vm.Host());
   }
   return signatures;
 }
 
 class GamePlayTest : public testing::Test {
  protected:
+  // Made before any test's machine exists: each signature is recorded on a machine of its own.
+  static void SetUpTestSuite() { signatures_ = EffectSignatures(); }
+
   void SetUp() override { Start(""); }
 
   // A fresh machine whose keyboard will be given the script's keys when the game waits.
   void Start(const std::string& script) {
-    scoped_.reset();
-    std::string error;
-    host_.emplace(*ParseKeyScript(script, error), HeadlessOptions{});
-    scoped_.emplace(*host_);
+    vm_.reset();
+    vm_.emplace(script);
     LoadBoardGeometry();
     // A plain black hit box, the size of the title strip it covers.
     hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
@@ -68,9 +69,8 @@ class GamePlayTest : public testing::Test {
 
   // How many times effect n sounded, its tones in a row.
   int Effects(int n) {
-    static const std::vector<std::vector<int>> signatures = EffectSignatures();
-    const std::vector<int>& sig = signatures[n];
-    const std::vector<int> heard = Frequencies(*host_);
+    const std::vector<int>& sig = signatures_[n];
+    const std::vector<int> heard = Frequencies(Host());
     int count = 0;
     for (size_t i = 0; !sig.empty() && i + sig.size() <= heard.size();) {
       if (std::equal(sig.begin(), sig.end(), heard.begin() + static_cast<long>(i))) {
@@ -100,8 +100,10 @@ class GamePlayTest : public testing::Test {
     }
   }
 
-  std::optional<HeadlessHost> host_;
-  std::optional<ScopedHost> scoped_;
+  HeadlessHost& Host() { return vm_->Host(); }
+
+  std::optional<VirtualMachine> vm_;
+  static inline std::vector<std::vector<int>> signatures_;
 };
 
 TEST_F(GamePlayTest, CursorMovesAcrossTheGapButNeverWraps) {
@@ -177,7 +179,7 @@ TEST_F(GamePlayTest, FullTicketFreezesCursorAndRefusesMarks) {
 TEST_F(GamePlayTest, BetRefusesOtherKeysOneCharacterAtATime) {
   Start("x UP 3");
   gs.cash = 200;
-  const double t0 = host_->Now();
+  const double t0 = Host().Now();
   PlaceBet();
   EXPECT_EQ(gs.coinsBet, 3);
   EXPECT_EQ(Effects(4), 3);  // "x", then the NUL and the scan code of the arrow
@@ -190,7 +192,7 @@ TEST_F(GamePlayTest, BetRefusesOtherKeysOneCharacterAtATime) {
   TallyBets(amount, count);
   EXPECT_EQ(amount, 3);
   EXPECT_EQ(count, 1);
-  EXPECT_GE(host_->Now() - t0, 3 * 0.15);
+  EXPECT_GE(Host().Now() - t0, 3 * 0.15);
 }
 
 TEST_F(GamePlayTest, BetDiscardsKeysPressedBeforeThePrompt) {
@@ -227,7 +229,7 @@ TEST_F(GamePlayTest, RevealPaintsHitsAndMissesThenPays) {
   gs.cash = 100;
   const int drawn[20] = {41, 1, 2, 42, 3, 4, 5, 6, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
   for (int i = 0; i < 20; ++i) gs.drawList[i + 1] = drawn[i];
-  const double t0 = host_->Now();
+  const double t0 = Host().Now();
   RevealDraw(8, 2);
   EXPECT_EQ(At(149, 130), 12);  // 1: hit
   EXPECT_EQ(At(149, 285), 1);   // 41: drawn, not marked
@@ -243,7 +245,7 @@ TEST_F(GamePlayTest, RevealPaintsHitsAndMissesThenPays) {
   long won = 0;
   TallyWins(won);
   EXPECT_EQ(won, win);
-  EXPECT_GE(host_->Now() - t0, 20 * 0.25 + 16 * 0.15);
+  EXPECT_GE(Host().Now() - t0, 20 * 0.25 + 16 * 0.15);
 }
 
 TEST_F(GamePlayTest, PayoutOfNothingCountsNothing) {
