@@ -124,7 +124,7 @@ bool IsMarked(int n, int spots) {
   return false;
 }
 
-void DrawBoardSquares(int spots) {
+void DrawKeyHint() {
   FillMessageStrip(1);
   SelectFont(2);
   const float x = CentredTextX(KEY_HINT);
@@ -132,6 +132,10 @@ void DrawBoardSquares(int spots) {
   DrawText(x - 1, 263, KEY_HINT);
   SetTextInk(0);
   DrawText(x, 262, KEY_HINT);
+}
+
+void DrawBoardSquares(int spots) {
+  DrawKeyHint();
   int x1 = 0, y1 = 0;
   for (int n = 1; n <= BOARD_NUMBERS; ++n) {
     FaceCorner(n, x1, y1);

@@ -19,6 +19,9 @@ void ClearBottomStrip();
 
 // The red band about the message strip and the strip's frame, as the board screen has them.
 void DrawMessageBand();
+// The message strip cleared to dark blue with "ESCAPE KEY - QUITS" in black over light grey,
+// in font 2 of the registered font file.
+void DrawKeyHint();
 // The inside of the message strip in one colour.
 void FillMessageStrip(int colour);
 // Whether square n stands among the first `spots` entries of the ticket.
