@@ -30,9 +30,9 @@ struct SizeSource {
   // The cell above and below the baseline; 0 keeps the source font's own. Small cells put the
   // same design higher up for tight places (only accents of capitals reach the rows cut off).
   int ascent = 0, descent = 0;
-  // Extra blank columns on both sides of the parentheses, and a narrower blank: they put the
-  // "D" of "(D) ISABLE SOUND", centred, exactly where the sound screen redraws it in white.
-  int parenPad = 0, spaceWidth = 0;
+  // Extra blank columns before "(" and a narrower blank: they put the "D" of the centred
+  // "(D) ISABLE SOUND" exactly where the sound screen redraws it in white.
+  int parenLead = 0, spaceWidth = 0;
 };
 
 struct FileSpec {
@@ -75,7 +75,7 @@ const std::vector<FileSpec> FILES = {
      {{"75dpi/helvB08-ISO8859-1.pcf.gz"},
       {"75dpi/helvB10-ISO8859-1.pcf.gz"},
       {"75dpi/helvB14-ISO8859-1.pcf.gz"},              // 3: "(Enter=enabled)"
-      {"75dpi/helvB18-ISO8859-1.pcf.gz", 0, 0, 1, 4},  // 4: sound screen choices
+      {"75dpi/helvB18-ISO8859-1.pcf.gz", 0, 0, 2, 4},  // 4: sound screen choices
       {"75dpi/helvB24-ISO8859-1.pcf.gz"},
       {"100dpi/helvB24-ISO8859-1.pcf.gz"}}},
     {"smalle.fon",
@@ -144,9 +144,9 @@ Cell SourceGlyph(FT_Face face, FT_UInt index, int code, int ascent, int height,
   const FT_Bitmap& bitmap = slot->bitmap;
   int advance = static_cast<int>(slot->advance.x >> 6);
   int left = slot->bitmap_left;
-  if ((code == '(' || code == ')') && source.parenPad) {
-    left += source.parenPad;
-    advance += 2 * source.parenPad;
+  if (code == '(') {
+    left += source.parenLead;
+    advance += source.parenLead;
   }
   if (code == ' ' && source.spaceWidth) advance = source.spaceWidth;
   const int shift = std::max(0, -left);
