@@ -6,7 +6,7 @@
 #include <string>
 
 // The system calls the file layer makes, each counted as one step.
-enum class FileCall { Open, Read, Write, Fsync, Close, Rename, Unlink, DirFsync };
+enum class FileCall { Open, Read, Write, Truncate, Fsync, Close, Rename, Unlink };
 
 // The program stopped dead at a step (power cut, killed): thrown before the step runs. A stop
 // at a write first writes half of that write's bytes, as a cut in the middle of it would.

@@ -109,21 +109,6 @@ void Sync(const OpenFile& file) {
   if (::fsync(file.fd()) != 0) Fail(errno);
 }
 
-std::string DirectoryOf(const std::string& name) {
-  size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-// Makes a rename durable. Best effort: the new file is already in place when this runs, and
-// failing the step would make the caller write it a second time.
-void SyncDirectoryOf(const std::string& name) {
-  if (FileFaultBefore(FileCall::DirFsync, false)) return;
-  int fd = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 }  // namespace
 
 bool FileExists(const std::string& name) {
@@ -165,13 +150,25 @@ void WriteFileAtomic(const std::string& name, const Bytes& data) {
     Sync(file);
     file.Close();
     Check(FileCall::Rename, true);
+    // The copy is on the disk before its name replaces the old one, so whichever of the two
+    // names the directory holds after a crash, it names a whole file. The directory itself is
+    // not flushed: losing the rename in a crash leaves the old file, which is whole too.
     if (::rename(temp.c_str(), name.c_str()) != 0) Fail(errno);
   } catch (const RunTimeError&) {
     // The old file is untouched; only the half-made copy goes.
     ::unlink(temp.c_str());
     throw;
   }
-  SyncDirectoryOf(name);
+}
+
+void WriteScratchFile(const std::string& name, const Bytes& data) {
+  // Written over in place: cutting a file to nothing and writing it again makes some file
+  // systems flush it on closing, which costs more than the whole screen it serves.
+  OpenFile file(name, O_WRONLY | O_CREAT, true);
+  WriteAll(file, data);
+  Check(FileCall::Truncate, false);
+  if (::ftruncate(file.fd(), static_cast<off_t>(data.size())) != 0) Fail(errno);
+  file.Close();
 }
 
 void AppendFileBytes(const std::string& name, const Bytes& data) {

@@ -91,13 +91,15 @@ TEST_F(FilesTest, AStopAtEveryStepLeavesTheOldOrTheNewFile) {
     EXPECT_EQ(folder.Read("F.DAT"), fresh);
     break;
   }
-  EXPECT_EQ(stops, 6);  // open, write, flush, close, rename, flush of the directory
+  EXPECT_EQ(stops, 5);  // open, write, flush, close, rename
 }
 
-TEST_F(FilesTest, AppendCreatesAndAppends) {
+TEST_F(FilesTest, AppendAndScratchFiles) {
   AppendFileBytes("NEW.DAT", B("ab"));
   AppendFileBytes("NEW.DAT", B("cd"));
   EXPECT_EQ(folder.Read("NEW.DAT"), "abcd");
+  WriteScratchFile("NEW.DAT", B("xyz"));  // a shorter file written over a longer one
+  EXPECT_EQ(folder.Read("NEW.DAT"), "xyz");
   DeleteFileIfExists("NEW.DAT");
   EXPECT_FALSE(FileExists("NEW.DAT"));
 }
