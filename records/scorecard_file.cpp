@@ -69,13 +69,16 @@ long KeyOf(const std::string& line) {
 }
 
 // One pass: each entry trades places with the first entry below it that won more. On a table
-// already in order this inserts entry 21 and leaves the weakest line in entry 21.
+// already in order this inserts entry 21 and leaves the weakest line in entry 21. The keys are
+// taken once, in table order, so a line without a key stops the pass before anything moves.
 void RankPass(ScorecardLines& lines) {
+  std::array<long, READ_LINES + 1> keys{};
+  for (int i = 1; i <= READ_LINES; ++i) keys[i] = KeyOf(lines[i]);
   for (int i = 1; i <= KEPT_LINES; ++i) {
-    long k = KeyOf(lines[i]);
     for (int j = i + 1; j <= READ_LINES; ++j) {
-      if (KeyOf(lines[j]) > k) {
+      if (keys[j] > keys[i]) {
         std::swap(lines[i], lines[j]);
+        std::swap(keys[i], keys[j]);
         break;
       }
     }
