@@ -4,6 +4,8 @@
 //   font_samples DATA_DIR OUTPUT_DIR      (writes font_sheet.png and font_board.png)
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "host/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/video_modes.h"
+#include "records/statistics.h"
 #include "screen/banner.h"
 #include "screen/board.h"
 #include "screen/messages.h"
@@ -20,10 +23,10 @@
 #include "screen/text_renderer.h"
 
 namespace {
+const char* const FONT_NAMES[] = {"tmsre.fon", "helva.fon", "helvb.fon", "smalle.fon", "helve.fon"};
+
 int PixelHeight(int file, int n) {
-  static const char* const NAMES[] = {"tmsre.fon", "helva.fon", "helvb.fon", "smalle.fon",
-                                      "helve.fon"};
-  std::optional<Bytes> bytes = ReadFileBytes(NAMES[file - 1]);
+  std::optional<Bytes> bytes = ReadFileBytes(FONT_NAMES[file - 1]);
   if (!bytes) return 0;
   std::optional<std::vector<uint32_t>> fonts = FindRasterFonts(*bytes);
   if (!fonts || fonts->size() < size_t(n)) return 0;
@@ -68,6 +71,31 @@ void BoardScreen() {
   PrintCash(200);
   PrintGameCount(1);
 }
+// The texts of the sound option screen on its panel and plate (its picture left out).
+void SoundScreenTexts() {
+  FillBox(0, 0, 639, 479, 0);
+  FillBox(100, 91, 540, 351, 1);
+  UseFontFile(2);
+  SelectFont(4);
+  SetTextInk(14);
+  const std::string caption = "AAAAWE...some, that feels soooooo...";
+  DrawText(CentredTextX(caption), 35, caption);
+  SetTextInk(7);
+  const std::string remark = "( Don't you just hate it when it does that? )";
+  DrawText(CentredTextX(remark), 165, remark);
+  FillBox(201, 211, 438, 309, 4);
+  FillBox(213, 221, 426, 299, 7);
+  UseFontFile(3);
+  SelectFont(4);
+  SetTextInk(14);
+  DrawText(CentredTextX("(D) ISABLE SOUND"), 253, "(D) ISABLE SOUND");
+  SetTextInk(15);
+  DrawText(CentredTextX("PRESS  ENTER, OR"), 230, "PRESS  ENTER, OR");
+  DrawText(243, 253, "D");
+  SelectFont(3);
+  SetTextInk(0);
+  DrawText(CentredTextX("(Enter=enabled)"), 275, "(Enter=enabled)");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,13 +103,23 @@ int main(int argc, char** argv) {
     std::cerr << "usage: font_samples DATA_DIR OUTPUT_DIR\n";
     return 2;
   }
-  const std::string out = argv[2];
-  if (chdir(argv[1]) != 0) {
-    std::cerr << "font_samples: no folder " << argv[1] << "\n";
-    return 1;
+  const std::string data = std::filesystem::absolute(argv[1]).string();
+  const std::string out = std::filesystem::absolute(argv[2]).string();
+  // The font files, copied where the statistics screen may write its screen-save file.
+  for (const char* name : FONT_NAMES) {
+    std::ifstream in(data + "/" + name, std::ios::binary);
+    std::ofstream copy(out + "/" + name, std::ios::binary);
+    copy << in.rdbuf();
+    if (!in || !copy) {
+      std::cerr << "font_samples: cannot copy " << name << " to " << out << "\n";
+      return 1;
+    }
   }
+  if (chdir(out.c_str()) != 0) return 1;
   std::string error;
-  HeadlessHost host(*ParseKeyScript("", error), HeadlessOptions{});
+  HeadlessOptions options;
+  options.outDir = out;
+  HeadlessHost host(*ParseKeyScript("shot:font_statistics x", error), options);
   ScopedHost scope(host);
   EnterGraphicsMode();
   SetPaletteEntry(1, 0, 0, 25);
@@ -91,5 +129,8 @@ int main(int argc, char** argv) {
   WriteScreenPng(out + "/font_board.png");
   ShowResultMessage(60, 5);
   WriteScreenPng(out + "/font_result.png");
+  ShowStatistics();  // the script's shot takes it while it waits for its key
+  SoundScreenTexts();
+  WriteScreenPng(out + "/font_sound.png");
   return 0;
 }
