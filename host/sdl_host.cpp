@@ -1,0 +1,327 @@
+#include "host/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "host/sdl_audio.h"
+#include "host/sdl_keys.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+ScreenRect FitScreen(int areaWidth, int areaHeight) {
+  ScreenRect r;
+  int factor = std::min(areaWidth / SCREEN_WIDTH, areaHeight / SCREEN_HEIGHT);
+  if (factor >= 1) {
+    r.w = SCREEN_WIDTH * factor;
+    r.h = SCREEN_HEIGHT * factor;
+  } else if (areaWidth * SCREEN_HEIGHT <= areaHeight * SCREEN_WIDTH) {
+    r.w = std::max(areaWidth, 0);
+    r.h = r.w * SCREEN_HEIGHT / SCREEN_WIDTH;
+  } else {
+    r.h = std::max(areaHeight, 0);
+    r.w = r.h * SCREEN_WIDTH / SCREEN_HEIGHT;
+  }
+  r.x = (areaWidth - r.w) / 2;
+  r.y = (areaHeight - r.h) / 2;
+  return r;
+}
+
+namespace {
+
+constexpr double DEFAULT_REFRESH_HZ = 60;
+// Room left for the title bar and panels when choosing the first window size.
+constexpr int DECORATION_ALLOWANCE = 64;
+
+// The processor class the SVGA library would report: family x 100 + 86.
+int RealProcessorClass() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
+    unsigned family = (eax >> 8) & 0xF;
+    if (family == 0xF) family += (eax >> 20) & 0xFF;
+    return static_cast<int>(family) * 100 + 86;
+  }
+#endif
+  // Not an x86, or no family to ask: any processor running this is well past a 386.
+  return 686;
+}
+
+CivilTime LocalTimeNow() {
+  auto wall = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  double fraction =
+      std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(seconds)).count();
+  CivilTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.secondsSinceMidnight = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                           std::clamp(fraction, 0.0, 0.999);
+  return t;
+}
+
+// Starts SDL's video on a display the player can see. SDL would otherwise fall back to drivers
+// that show nothing, and the game would run in a window nobody sees.
+bool StartVideo(std::string& error) {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  bool driverChosen = chosen != nullptr && *chosen != '\0';
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  std::string where = wayland != nullptr ? wayland : x11 != nullptr ? x11 : "";
+  // Only the kinds of display that can be there are tried: an X server when DISPLAY names one,
+  // the console's own display outside a desktop.
+  if (!driverChosen && wayland == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr ? "x11" : "kmsdrm");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = driverChosen    ? std::string(SDL_GetError())
+            : where.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
+                            : "cannot open display " + where;
+    return false;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    error = "cannot open display " + where;
+    return false;
+  }
+  return true;
+}
+
+class SdlHost final : public Host {
+ public:
+  bool Open(std::string& error);
+  ~SdlHost() override;
+
+  double Now() override;
+  void WaitUntil(double deadline, bool wakeOnKey) override;
+  CivilTime StartTime() override { return startTime; }
+  MachineFacts Facts() override;
+  void ScheduleTone(const ToneEvent& tone) override { audio->Schedule(tone); }
+  void StopSound(double at) override { audio->Stop(at); }
+
+ private:
+  void HandleEvent(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  bool FrameDue() const { return !frameUploaded || machine.version != shownVersion || repaint; }
+  void Present();
+  void ToggleFullscreen();
+  void SaveScreenshot();
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  Uint64 counterStart = 0;
+  double counterFrequency = 1;
+  CivilTime startTime;
+  std::vector<uint32_t> rgb = std::vector<uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
+  uint64_t shownVersion = 0;
+  bool frameUploaded = false;  // the texture holds the picture of shownVersion
+  bool repaint = false;        // the window lost its contents (exposed, resized)
+  double lastPresent = -1e9;
+  double frameInterval = 1 / DEFAULT_REFRESH_HZ;
+  std::unique_ptr<SdlAudio> audio = std::make_unique<SdlAudio>([this] { return Now(); });
+};
+
+bool SdlHost::Open(std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640x480 picture scaled by whole factors a few times a second needs no graphics card, and
+  // staying off the GL stack keeps the game small (it would pull in some 80 MB of driver).
+  // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still override this.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Let the desktop's screen saver work while the game waits for a key.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (!StartVideo(error)) return false;
+  startTime = LocalTimeNow();
+  counterStart = SDL_GetPerformanceCounter();
+  counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
+
+  int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    ScreenRect fit = FitScreen(usable.w, usable.h - DECORATION_ALLOWANCE);
+    width = std::max(fit.w, SCREEN_WIDTH);
+    height = std::max(fit.h, SCREEN_HEIGHT);
+  }
+  window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer != nullptr) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                SCREEN_WIDTH, SCREEN_HEIGHT);
+  }
+  if (texture == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &mode) == 0 &&
+      mode.refresh_rate > 0) {
+    frameInterval = 1.0 / mode.refresh_rate;
+  }
+  // Keys come from the key events alone, so each press is exactly one entry in the buffer;
+  // the pointer is never read, so its motion must not wake the wait.
+  SDL_StopTextInput();
+  SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+  SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+  Present();
+  audio->Open();  // without a device it says so once and the game plays silently
+  return true;
+}
+
+SdlHost::~SdlHost() {
+  audio.reset();
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+double SdlHost::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counterStart) / counterFrequency;
+}
+
+MachineFacts SdlHost::Facts() {
+  MachineFacts facts;
+  facts.processorClass = RealProcessorClass();
+  facts.adapterId = 1;  // the window is the adapter
+  facts.displayMemoryKb = 1024;
+  // SDL 2 cannot list pointing devices; a desktop session has one, and the game never reads it.
+  facts.pointerPresent = true;
+  return facts;
+}
+
+void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
+  SDL_Event event;
+  for (;;) {
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    double now = Now();
+    bool due = FrameDue();
+    if (due && now >= lastPresent + frameInterval) {
+      Present();
+      due = false;
+      now = Now();
+    }
+    if (wakeOnKey && !machine.keyBuffer.empty()) return;
+    if (now >= deadline) return;
+    // Sleep in the event wait until the deadline, a pending frame's turn, or an event.
+    double wakeAt = due ? std::min(deadline, lastPresent + frameInterval) : deadline;
+    bool got;
+    if (std::isinf(wakeAt)) {
+      got = SDL_WaitEvent(&event) != 0;
+    } else {
+      double ms = std::ceil((wakeAt - now) * 1000.0);
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp(ms, 1.0, 1e8))) != 0;
+    }
+    if (got) HandleEvent(event);
+  }
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramEnded{EndReason::WindowClosed};
+    case SDL_KEYDOWN:
+      HandleKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnded{EndReason::WindowClosed};
+      repaint = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      frameUploaded = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
+  switch (HotkeyOf(key.keysym.sym, key.keysym.mod)) {
+    case HostHotkey::ToggleFullscreen:
+      if (!key.repeat) ToggleFullscreen();
+      return;
+    case HostHotkey::Screenshot:
+      if (!key.repeat) SaveScreenshot();
+      return;
+    case HostHotkey::None:
+      break;
+  }
+  for (char c : DosKeyChars(key.keysym.sym, key.keysym.mod)) {
+    machine.keyBuffer.push_back(static_cast<uint8_t>(c));
+  }
+}
+
+void SdlHost::Present() {
+  if (!frameUploaded || machine.version != shownVersion) {
+    RenderScreenRgb(rgb.data());
+    SDL_UpdateTexture(texture, nullptr, rgb.data(), SCREEN_WIDTH * sizeof(uint32_t));
+    shownVersion = machine.version;
+    frameUploaded = true;
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  ScreenRect fit = FitScreen(width, height);
+  SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
+  SDL_RenderPresent(renderer);
+  repaint = false;
+  lastPresent = Now();
+}
+
+void SdlHost::ToggleFullscreen() {
+  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  repaint = true;
+}
+
+void SdlHost::SaveScreenshot() {
+  // Named by the moment, so a series of shots never overwrites one another.
+  CivilTime t = LocalTimeNow();
+  int second = static_cast<int>(t.secondsSinceMidnight);
+  char name[64];
+  std::snprintf(name, sizeof name, "keno-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day,
+                second / 3600, second / 60 % 60, second % 60);
+  std::string path = std::string(name) + ".png";
+  for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
+    std::fclose(existing);
+    path = std::string(name) + "-" + std::to_string(n) + ".png";
+  }
+  if (WriteScreenPng(path)) {
+    std::fprintf(stderr, "keno: screenshot saved as %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "keno: cannot write screenshot %s\n", path.c_str());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost(std::string& error) {
+  auto sdlHost = std::make_unique<SdlHost>();
+  if (!sdlHost->Open(error)) return nullptr;
+  return sdlHost;
+}
