@@ -53,7 +53,10 @@ void Append(int frequency, double steps) {
     queue.DropPlayed(host->Now());
   }
   double now = host->Now();
-  if (queue.End() <= now) queue.Restart(now);
+  // The queue clock takes the next entry at its next step: an entry that comes less than a
+  // step after the queue ran out still follows on without a gap, so a wait that woke a little
+  // late does not tear a tune apart.
+  if (queue.End() + QUEUE_STEP_SECONDS <= now) queue.Restart(now);
   double start = queue.End();
   queue.exactSteps += steps;
   queue.endStep = std::llround(queue.exactSteps);

@@ -79,6 +79,17 @@ TEST_F(SoundQueueTest, ToneWaitsUntilOneStepOfTheSoundBeforeItIsLeft) {
   EXPECT_EQ(Events().back().start, asked);
 }
 
+TEST_F(SoundQueueTest, ToneAskedWithinAStepOfTheEndStillFollowsOn) {
+  PlayTone(1000, 1);
+  WaitUntilHostTime(SoundQueueEnd() + 0.5 * STEP, false);
+  PlayTone(1000, 1);
+  EXPECT_EQ(Events()[1].start, Events()[0].start + Events()[0].duration);
+  WaitUntilHostTime(SoundQueueEnd() + STEP, false);
+  double asked = Now();
+  PlayTone(1000, 1);
+  EXPECT_EQ(Events()[2].start, asked);
+}
+
 TEST_F(SoundQueueTest, FractionsOfAStepAreCarriedSoBoundariesDoNotDrift) {
   for (int i = 0; i < 10; ++i) PlayTone(440, 0.1f);  // 3.2 steps each
   ASSERT_EQ(Events().size(), 10u);
