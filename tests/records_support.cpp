@@ -10,9 +10,9 @@
 #include "platform/video_modes.h"
 
 namespace {
-char Decode(int x, int y, int fg) {
+char Decode(int x, int y, int fg, int rows) {
   uint8_t shown[16] = {};
-  for (int row = 0; row < 16; ++row) {
+  for (int row = 0; row < rows; ++row) {
     for (int bit = 0; bit < 8; ++bit) {
       if (GetPixel(x + bit, y + row) == fg) shown[row] |= static_cast<uint8_t>(0x80 >> bit);
     }
@@ -21,21 +21,21 @@ char Decode(int x, int y, int fg) {
   for (int pass = 0; pass < 2; ++pass) {
     for (int c = 0; c < 256; ++c) {
       if ((c >= 32 && c < 127) != (pass == 0)) continue;
-      if (std::memcmp(CELL_FONT[c], shown, 16) == 0) return static_cast<char>(c);
+      if (std::memcmp(CELL_FONT[c], shown, rows) == 0) return static_cast<char>(c);
     }
   }
   return '?';
 }
 }  // namespace
 
-std::string CellsAt(int x, int y, int count, int fg) {
+std::string CellsAt(int x, int y, int count, int fg, int rows) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += Decode(x + 8 * i, y, fg);
+  for (int i = 0; i < count; ++i) text += Decode(x + 8 * i, y, fg, rows);
   return text;
 }
 
-std::string CellText(int row, int column, int count, int fg) {
-  return CellsAt((column - 1) * 8, (row - 1) * 16, count, fg);
+std::string CellText(int row, int column, int count, int fg, int rows) {
+  return CellsAt((column - 1) * 8, (row - 1) * 16, count, fg, rows);
 }
 
 namespace {

@@ -8,10 +8,11 @@
 #include "host/headless_host.h"
 
 // The characters of `count` cells from pixel (x, y), glyph pixels in colour fg; '?' for a cell
-// that shows no glyph of the cell font in that colour.
-std::string CellsAt(int x, int y, int count, int fg);
+// that shows no glyph of the cell font in that colour. Only the top `rows` pixel rows of each
+// cell are compared (a rule drawn over the bottom row of the cells leaves 15).
+std::string CellsAt(int x, int y, int count, int fg, int rows = 16);
 // The same for text row r, column c.
-std::string CellText(int row, int column, int count, int fg);
+std::string CellText(int row, int column, int count, int fg, int rows = 16);
 
 // A headless machine in the graphics mode; onKeyWait runs whenever the program waits for a
 // key without a time limit, before the script's next key is pressed.
