@@ -7,7 +7,10 @@
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 
-BlockBuffer hitBoxBlock, markBoxBlock, betBoxBlock;
+// Zero until loaded: a block whose file was skipped has width 0 and is refused when put.
+BlockBuffer hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+BlockBuffer markBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+BlockBuffer betBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
 
 namespace {
 
@@ -117,10 +120,6 @@ void PutBlock(int x, int y, const BlockBuffer& buffer) {
 }
 
 void LoadBlockFiles() {
-  // The buffers start empty, so a block whose file was skipped is refused when it is put.
-  hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
-  markBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
-  betBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
   RunStep([] { LoadMemoryImage("HITBOX.GRP", hitBoxBlock); });
   RunStep([] { LoadMemoryImage("MARKBOX.GRP", markBoxBlock); });
   RunStep([] { LoadMemoryImage("BOTBOX.GRP", betBoxBlock); });

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "game/game_state.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -207,6 +210,26 @@ TEST_F(BlocksTest, PanelsSitOnTheBottomFrame) {
   hitBoxBlock = {1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF};
   ShowHitBox();
   EXPECT_EQ(Pixel(97, 11), 15);
+}
+
+}  // namespace
+
+namespace {
+
+// A missing block file is a file error the player may skip; the empty buffer then ends the
+// program with error 5 the first time the block is due.
+TEST(BlockFilesScenario, MissingHitBoxIsSkippedThenItsFirstPutEndsTheProgram) {
+  GameFolder folder;
+  folder.Remove("HITBOX.GRP");
+  VirtualMachine vm("x ENTER 1 SPACE x");
+  const VirtualMachine::Outcome outcome = RunWholeGame(vm);
+  EXPECT_FALSE(outcome.returned);
+  EXPECT_EQ(outcome.reason, EndReason::Error);
+  EXPECT_EQ(gs.errorClass, 3);
+  int errorTones = 0;
+  for (const ToneEvent& t : vm.Host().Sound().Events())
+    if (t.frequency == 100 && std::abs(t.duration - 20 * TICK_SECONDS) < 1e-3) ++errorTones;
+  EXPECT_EQ(errorTones, 2);  // error 53 at the load, error 5 at the first SPACE
 }
 
 }  // namespace

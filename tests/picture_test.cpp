@@ -268,3 +268,20 @@ TEST(PauseForKeyTest, WaitsWholeTicksOrUntilAKeyThatStaysInTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the title picture the picture mode stays black for the five seconds of the pause,
+// then the sound screen comes as always.
+TEST(ShowPictureScenario, MissingTitlePictureGivesAFiveSecondBlackPause) {
+  GameFolder folder;
+  folder.Remove("BKBANDS2.BMR");
+  VirtualMachine vm("x ENTER");  // x at the sound screen beeps
+  RunWholeGame(vm);
+  const auto& tones = vm.Host().Sound().Events();
+  ASSERT_FALSE(tones.empty());
+  EXPECT_NEAR(tones.front().start, 91 * TICK_SECONDS, 0.06);
+  EXPECT_EQ(gs.soundEnabled, -1);
+}
+
+}  // namespace

@@ -195,62 +195,58 @@ inline void MakeMarkBox() {
 inline void MakeNoise() {
   GameScreen();
   const int W = 100, H = 100;
+  const float cy = 54;
   Canvas c(W, H, Colour{});
+  auto whole = [&](auto inside) { return Rasterise(W, H, 0, 0, W - 1, H - 1, inside); };
   // Waves: three rings around the cone's mouth, brightest nearest the speaker.
-  const float wx = 40, wy = 52;
-  const Colour waveColours[3] = {Rgb8(255, 255, 120), Rgb8(255, 200, 60), Rgb8(255, 110, 60)};
+  const float wx = 38;
+  const Colour waveColours[3] = {Rgb8(255, 255, 255), Rgb8(255, 255, 80), Rgb8(255, 90, 90)};
   for (int i = 0; i < 3; ++i) {
-    const float r = 22 + 14.0f * i;
-    Field ring = Rasterise(W, H, 0, 0, W - 1, H - 1, [&](float x, float y) {
-      const float dx = x - wx, dy = y - wy;
+    const float r = 24 + 13.0f * i;
+    Field ring = whole([&](float x, float y) {
+      const float dx = x - wx, dy = y - cy;
       const float d = std::sqrt(dx * dx + dy * dy);
-      return dx > 0 && std::abs(dy) < dx * (1.1f - 0.12f * i) && std::abs(d - r) < 3.2f;
+      return dx > 0 && std::abs(dy) < dx * 1.05f && std::abs(d - r) < 3.0f;
     });
     c.Paint(ring, [&](int, int) { return waveColours[i]; });
   }
-  // Magnet: a dark block behind the cone.
-  Field magnet = Rasterise(W, H, 0, 0, W - 1, H - 1,
-                           [](float x, float y) { return x >= 8 && x < 22 && y >= 40 && y < 64; });
-  c.Paint(magnet,
-          [](int x, int) { return Mix(Rgb8(90, 90, 110), Rgb8(200, 200, 215), (22 - x) / 16.0f); });
-  // Cone: flares from the magnet to a wide rim.
-  auto inCone = [](float x, float y) {
-    if (x < 22 || x > 42) return false;
-    const float half = 12 + (x - 22) * 1.25f;
-    return std::abs(y - 52) < half;
-  };
-  Field cone = Rasterise(W, H, 0, 0, W - 1, H - 1, inCone);
-  c.Paint(cone, [](int x, int y) {
-    const float t = (x - 22) / 20.0f;
-    const float light = 0.55f + 0.45f * (1 - std::abs(y - 40) / 30.0f);
-    return Mix(Rgb8(120, 120, 140), Rgb8(230, 230, 240), t * 0.6f + 0.2f) * std::max(0.4f, light);
-  });
-  Field rim = Rasterise(W, H, 0, 0, W - 1, H - 1, [](float x, float y) {
-    return x >= 40 && x < 45 && std::abs(y - 52) < 38;
-  });
-  c.Paint(rim, [](int, int y) {
-    return Mix(Rgb8(250, 250, 255), Rgb8(110, 110, 130), (y - 14) / 76.0f);
-  });
-  Field cap = Rasterise(W, H, 0, 0, W - 1, H - 1, [](float x, float y) {
-    return (x - 30) * (x - 30) / 16 + (y - 52) * (y - 52) / 64 < 1;
-  });
-  c.Paint(cap,
-          [](int, int y) { return Mix(Rgb8(80, 80, 100), Rgb8(40, 40, 60), (y - 44) / 16.0f); });
-  // Two quavers above the speaker.
+  // Magnet: a metal block behind the cone, lit from above.
+  c.Paint(
+      whole([&](float x, float y) { return x >= 5 && x < 19 && std::abs(y - cy) < 13; }),
+      [&](int, int y) { return Mix(Rgb8(230, 230, 230), Rgb8(70, 70, 70), (y - cy + 13) / 26); });
+  // Cone: flares from the magnet to a wide rim, light on its upper half.
+  c.Paint(whole([&](float x, float y) {
+            return x >= 19 && x < 42 && std::abs(y - cy) < 10 + (x - 19) * 1.35f;
+          }),
+          [&](int x, int y) {
+            const float t = (y - cy) / (10 + (x - 19) * 1.35f);
+            return Mix(Rgb8(245, 245, 245), Rgb8(60, 60, 60), (t + 1) / 2);
+          });
+  c.Paint(whole([&](float x, float y) { return x >= 40 && x < 45 && std::abs(y - cy) < 42; }),
+          [&](int, int y) {
+            return Mix(Rgb8(255, 255, 255), Rgb8(110, 110, 110), (y - cy + 42) / 84);
+          });
+  // Dust cap.
+  c.Paint(whole([&](float x, float y) {
+            return (x - 31) * (x - 31) / 20 + (y - cy) * (y - cy) / 90 < 1;
+          }),
+          [&](int, int y) { return Mix(Rgb8(90, 90, 90), Rgb8(20, 20, 20), (y - cy + 10) / 20); });
+  // Two quavers in the upper corner.
   auto note = [&](float nx, float ny, Colour colour) {
-    Field head = Rasterise(W, H, 0, 0, W - 1, H - 1, [&](float x, float y) {
-      const float u = (x - nx) * 0.9f + (y - ny) * 0.45f, v = -(x - nx) * 0.45f + (y - ny) * 0.9f;
-      const bool inHead = u * u / 16 + v * v / 7 < 1;
-      const bool inStem = x >= nx + 2.6f && x < nx + 4.6f && y > ny - 17 && y < ny;
-      const bool inFlag = x >= nx + 4 && x < nx + 10 && y > ny - 17 + (x - nx - 4) * 0.8f &&
-                          y < ny - 13 + (x - nx - 4) * 0.8f;
-      return inHead || inStem || inFlag;
-    });
-    c.Paint(head, [&](int, int) { return colour; });
+    c.Paint(whole([&](float x, float y) {
+              const float u = (x - nx) * 0.9f + (y - ny) * 0.45f;
+              const float v = -(x - nx) * 0.45f + (y - ny) * 0.9f;
+              const bool inHead = u * u / 16 + v * v / 7 < 1;
+              const bool inStem = x >= nx + 2.6f && x < nx + 4.6f && y > ny - 17 && y < ny;
+              const bool inFlag = x >= nx + 4 && x < nx + 10 && y > ny - 17 + (x - nx - 4) * 0.8f &&
+                                  y < ny - 13 + (x - nx - 4) * 0.8f;
+              return inHead || inStem || inFlag;
+            }),
+            [&](int, int) { return colour; });
   };
-  note(10, 26, Rgb8(120, 255, 255));
-  note(24, 18, Rgb8(255, 120, 255));
-  PlotDithered(c, 270, 60, 0.12f);
+  note(6, 22, Rgb8(80, 255, 255));
+  note(20, 14, Rgb8(255, 80, 255));
+  PlotDithered(c, 270, 60, 0.16f);
   SaveBlock("NOISE.BMR", 270, 60, 270 + W - 1, 60 + H - 1);
 }
 
@@ -311,7 +307,7 @@ inline void KenoBall(Canvas& c, float cx, float cy, float r, Colour base,
     return Mix(surface * (0.18f + 0.82f * lambert), Rgb8(255, 255, 255),
                std::min(1.0f, spec + rim * 0.3f));
   });
-  const Mask digits = TextMask(3, 4, number);
+  const Mask digits = TextMask(3, 5, number);
   const float scale = 1.0f;
   const int left = static_cast<int>(std::lround(cx - digits.width * scale / 2));
   const int top = static_cast<int>(std::lround(cy - digits.height * scale / 2));
@@ -361,7 +357,7 @@ inline void MakeTitlePicture() {
     while (line + 1 < tops.size() && y >= tops[line + 1] - 4) ++line;
     const float height = static_cast<float>(bottoms[line] - tops[line]);
     const float t = (y - tops[line]) / height;
-    const float bands = 7;
+    const float bands = std::max(5.0f, std::round(height / 15));
     const float band = t * bands;
     const float inBand = band - std::floor(band);
     const Colour hue = Hsv(std::floor(band) / bands * 0.85f + 0.0f, 0.9f, 1);
@@ -371,13 +367,13 @@ inline void MakeTitlePicture() {
     return l > 0 ? Mix(fill, Rgb8(255, 255, 255), std::min(0.8f, l))
                  : fill * std::max(0.35f, 1 + l);
   });
-  // Keno balls along the bottom.
+  // Keno balls along the bottom, in a gentle arc.
   const char* numbers[7] = {"7", "18", "23", "42", "56", "64", "80"};
   const float hues[7] = {0.0f, 0.13f, 0.58f, 0.33f, 0.07f, 0.78f, 0.5f};
   for (int i = 0; i < 7; ++i) {
-    const float cx = 80 + 80.0f * i;
-    const float cy = 395 - 18 * std::cos((i - 3) / 3.0f * 1.2f);
-    KenoBall(c, cx, cy, 33, Hsv(hues[i], 0.85f, 1), numbers[i]);
+    const float cx = 68 + 84.0f * i;
+    const float cy = 392 - 22 * std::cos((i - 3) / 3.0f * 1.1f);
+    KenoBall(c, cx, cy, 37, Hsv(hues[i], 0.85f, 1), numbers[i]);
   }
   WritePicture("BKBANDS2.BMR", c);
 }

@@ -255,9 +255,11 @@ inline std::vector<std::array<int, 3>> GamePalette() {
   return p;
 }
 
-// Plots a painting on the 16-colour screen at (left, top), ordered dithering between colours.
+// Plots a painting on the 16-colour screen at (left, top), ordered dithering between colours;
+// the dark blue of colour 1 is left out, so that nothing of the picture reads as background.
 inline void PlotDithered(const Canvas& c, int left, int top, float spread) {
-  const auto palette = GamePalette();
+  auto palette = GamePalette();
+  palette[1] = palette[0];
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {
       const Colour p = c.px[static_cast<size_t>(y) * c.width + x];
