@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The real window end to end, as a player uses it: the keno binary in an X server (Xvfb), keys
+# sent from outside with xdotool, the window's pixels read back and compared with the headless
+# runner's screenshots of the same moments, the files left in the game folder checked.
+#
+# Usage: window_e2e.sh KENO_BINARY GAME_DIR
+set -euo pipefail
+
+KENO=$(realpath "$1")
+GAME_DIR=$(realpath "$2")
+
+if ! command -v Xvfb >/dev/null; then
+  echo "window_e2e: skipped (Xvfb is not installed; make deps installs it)"
+  exit 0
+fi
+for tool in xdotool import convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (make deps)"; exit 1; }
+done
+
+WORK=$(mktemp -d)
+step() { echo "window_e2e: [${SECONDS}s] $*"; }
+XVFB_PID=""
+KENO_PID=""
+cleanup() {
+  [ -n "$KENO_PID" ] && kill "$KENO_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window_e2e: FAIL: $*"
+  if [ -n "${KEEP_DIR:-}" ]; then
+    mkdir -p "$KEEP_DIR" && cp -r "$WORK"/. "$KEEP_DIR"/ && echo "window_e2e: evidence in $KEEP_DIR"
+  fi
+  exit 1
+}
+
+# A fresh game folder holding the data files the game ships with, and nothing it writes.
+new_game_folder() {
+  local dir=$1
+  mkdir -p "$dir"
+  for f in "$GAME_DIR"/*; do
+    case "$(basename "$f")" in
+      SCORECRD.BMR | SAVESCN.BMR) ;;
+      *.fon | *.FON | *.GRP | *.BMR) cp "$f" "$dir"/ ;;
+    esac
+  done
+}
+
+# --- The same moments, headless: the reference pictures.
+new_game_folder "$WORK/ref"
+cat >"$WORK/ref/moments.keys" <<'EOF'
+shot:sound d shot:bet 3 shot:marking SPACE RIGHT SPACE shot:marked
+EOF
+status=0
+(cd "$WORK/ref" && "$KENO" --headless --script moments.keys --out "$WORK/ref") || status=$?
+[ "$status" = 3 ] || fail "headless reference run ended with status $status, not 3"
+for shot in sound bet marking marked; do
+  [ -f "$WORK/ref/$shot.png" ] || fail "headless run made no $shot.png"
+  # The same colour form as the window's pixels, so a compare sees only real differences.
+  convert "$WORK/ref/$shot.png" -type TrueColor "PNG24:$WORK/ref/$shot.png"
+done
+
+# --- An X server of its own.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(head -1 "$WORK/display")"
+export SDL_AUDIODRIVER=dummy  # no sound card here; the audio path still runs
+
+GAME="$WORK/game"
+start_keno() {
+  new_game_folder "$GAME"
+  (cd "$GAME" && exec "$KENO" >"$WORK/keno.out" 2>"$WORK/keno.err") &
+  KENO_PID=$!
+  WINDOW=""
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --name "^Brassmoor's New Glimra Keno\$" 2>/dev/null | head -1) || true
+    [ -n "$WINDOW" ] && break
+    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended at start: $(cat "$WORK/keno.err")"
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || fail "no window appeared"
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+# The window's picture scaled back to 640x480: the screen sits centred at the largest whole
+# factor that fits. SCREEN_AT holds the crop of the last capture.
+capture() {
+  local out=$1 WIDTH HEIGHT f
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW" | grep -E '^(WIDTH|HEIGHT)=')"
+  f=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  [ "$f" -ge 1 ] || fail "window ${WIDTH}x${HEIGHT} is smaller than the screen"
+  SCREEN_AT="$((640 * f))x$((480 * f))+$(((WIDTH - 640 * f) / 2))+$(((HEIGHT - 480 * f) / 2))"
+  xwd -silent -id "$WINDOW" >"$WORK/raw.xwd"
+  convert "$WORK/raw.xwd" -crop "$SCREEN_AT" +repage -sample 640x480 -type TrueColor "PNG24:$out"
+}
+
+# Everything around the screen in the last capture is black.
+check_border() {
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$SCREEN_AT"
+  local border
+  border=$(convert "$WORK/raw.xwd" -fill black -stroke none \
+    -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" -format "%[max]" info:)
+  [ "$border" = 0 ] || fail "the border around the screen is not black ($SCREEN_AT)"
+}
+
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Waits until the window shows exactly the headless picture.
+wait_for_screen() {
+  local ref="$WORK/ref/$1.png" now="$WORK/now.png"
+  for _ in $(seq 60); do
+    capture "$now"
+    if [ "$(differing_pixels "$ref" "$now")" = 0 ]; then
+      check_border
+      cp "$now" "$WORK/window_$1.png"
+      return
+    fi
+    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended while waiting for the $1 screen"
+    sleep 0.5
+  done
+  fail "the window never showed the $1 screen ($(differing_pixels "$ref" "$now") pixels differ)"
+}
+
+# Waits until the picture differs from the given one and then holds still for 1.5 s.
+wait_for_change() {
+  local before=$1 out=$2 previous="$WORK/previous.png" same=0
+  cp "$before" "$previous"
+  for _ in $(seq 80); do
+    sleep 0.5
+    capture "$out"
+    if [ "$(differing_pixels "$previous" "$out")" = 0 ] && [ "$(differing_pixels "$before" "$out")" != 0 ]; then
+      same=$((same + 1))
+      [ "$same" -ge 3 ] && return
+    else
+      same=0
+    fi
+    cp "$out" "$previous"
+    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended while waiting for $(basename "$out")"
+  done
+  fail "the screen never settled into $(basename "$out")"
+}
+
+# Waits up to $1 tenths of a second for keno to end; its exit status goes to KENO_STATUS.
+wait_for_end() {
+  for _ in $(seq "$1"); do
+    kill -0 "$KENO_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end"
+  KENO_STATUS=0
+  wait "$KENO_PID" || KENO_STATUS=$?
+  KENO_PID=""
+}
+
+# --- One whole run: sound off, a bet, a ticket, a game, the statistics, quit via the scorecard.
+start_keno
+[ "$(xdotool getwindowname "$WINDOW")" = "Brassmoor's New Glimra Keno" ] || fail "window title"
+step "sound screen"
+wait_for_screen sound
+xdotool key d
+step "bet"
+wait_for_screen bet
+xdotool key 3
+wait_for_screen marking
+xdotool key space Right space
+wait_for_screen marked
+
+# Host hotkeys: a screenshot lands in the game folder and the game sees no key.
+xdotool key ctrl+p
+sleep 0.5
+ls "$GAME"/keno-*.png >/dev/null 2>&1 || fail "Ctrl+P wrote no screenshot"
+# Resizing keeps the screen whole, centred and scaled by a whole factor.
+xdotool windowsize "$WINDOW" 700 500
+sleep 0.5
+wait_for_screen marked
+xdotool windowsize "$WINDOW" 1400 1000
+sleep 0.5
+wait_for_screen marked
+
+step "play"
+xdotool key Return
+wait_for_change "$WORK/window_marked.png" "$WORK/window_played.png"
+step "statistics"
+xdotool key F3
+wait_for_change "$WORK/window_played.png" "$WORK/window_statistics.png"
+[ -f "$GAME/SAVESCN.BMR" ] || fail "the statistics screen wrote no SAVESCN.BMR"
+xdotool key x
+wait_for_change "$WORK/window_statistics.png" "$WORK/window_back.png"
+# The board comes back as it was, but for the message strip, which shows the key hint again.
+strip=(-fill black -draw "rectangle 186,263 453,278")
+convert "$WORK/window_played.png" "${strip[@]}" "PNG24:$WORK/played_unstripped.png"
+convert "$WORK/window_back.png" "${strip[@]}" "PNG24:$WORK/back_unstripped.png"
+[ "$(differing_pixels "$WORK/played_unstripped.png" "$WORK/back_unstripped.png")" = 0 ] ||
+  fail "the board did not come back as it was after the statistics"
+step "quit"
+xdotool key Escape
+wait_for_change "$WORK/window_back.png" "$WORK/window_scorecard.png"
+xdotool key x
+# The exit picture stays up to 15 s; a key ends it early.
+for _ in $(seq 60); do
+  sleep 0.3
+  kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended before the exit picture showed"
+  capture "$WORK/window_exit.png"
+  [ "$(differing_pixels "$WORK/window_scorecard.png" "$WORK/window_exit.png")" != 0 ] && break
+done
+step "exit picture"
+xdotool key x
+wait_for_end 200
+[ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS: $(cat "$WORK/keno.err")"
+[ -f "$GAME/SCORECRD.BMR" ] || fail "no SCORECRD.BMR after quitting with a bet"
+[ ! -e "$GAME/SAVESCN.BMR" ] || fail "SAVESCN.BMR left behind after quitting"
+
+step "game over"
+# --- Ending the program from outside (the window closed, or a termination signal) ends it at
+# once with a normal status, mid-game.
+rm -rf "$GAME"
+start_keno
+wait_for_screen sound
+xdotool key d
+wait_for_screen bet
+kill -TERM "$KENO_PID"
+wait_for_end 30
+[ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after a termination request"
+
+echo "window_e2e: passed (4 screens equal to the headless ones, a whole game, hotkeys, resize, quit)"
