@@ -1,6 +1,7 @@
 #include "host/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,21 @@ constexpr double DELAY_MARGIN_SECONDS = 0.003;
 constexpr double DRIFT_CORRECTION = 0.05;
 constexpr double RESYNC_SECONDS = 0.05;
 constexpr double KEEP_PLAYED_SECONDS = 1.0;
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library, which SDL tries on its way, writes a screenful of
+// messages of its own; the game says the one line that matters itself.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(IgnoreAlsaMessage);
+  }
+  // The library stays loaded, so SDL meets the same one with the handler in place.
+}
 }  // namespace
 
 SdlAudio::SdlAudio(std::function<double()> clock) : clock_(std::move(clock)) {}
@@ -26,6 +42,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Open() {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "keno: no audio (%s); playing without sound\n", SDL_GetError());
     return false;
