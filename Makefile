@@ -47,4 +47,4 @@ clean:
 
 # Rewrites the committed golden screens from their scripts; look at each change before committing.
 update-goldens: build
-	cd $(BUILD) && KENO_UPDATE_GOLDENS=1 ./keno_tests --gtest_filter='Screens/Golden.*'
+	cd $(BUILD) && KENO_UPDATE_GOLDENS=1 ./keno_tests --gtest_filter='Screens/Golden.*:GoldenPictures.*'

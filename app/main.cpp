@@ -226,6 +226,7 @@ int RunHeadless(const Options& o) {
   EndReason reason;
   try {
     reason = Play();
+    headless.FinishShots();
   } catch (const std::exception& e) {
     std::cerr << "keno: " << e.what() << "\n";
     return EXIT_ERROR;

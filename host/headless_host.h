@@ -28,6 +28,8 @@ class HeadlessHost : public Host {
   SoundRecorder& Sound() { return sound_; }
   // Keys still to be pressed (shots excluded).
   size_t KeysLeft() const;
+  // At the end of the run: shots still waiting for a key wait show the screen as it ended.
+  void FinishShots() { TakeShots(); }
 
  private:
   bool HeadIsDueKey(double limit) const;

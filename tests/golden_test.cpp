@@ -13,12 +13,16 @@
 
 #include "host/key_script.h"
 #include "host/png_writer.h"
+#include "platform/file_faults.h"
+#include "platform/picture.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string GoldenDir() { return std::string(KENO_SOURCE_DIR) + "/tests/golden"; }
+std::string GoldenDir() {
+  return std::string(KENO_SOURCE_DIR) + "/tests/golden";
+}
 
 std::vector<std::string> GoldenScripts() {
   std::vector<std::string> names;
@@ -41,6 +45,7 @@ std::string ReadText(const fs::path& path) {
 struct RunSetup {
   HeadlessOptions options;
   std::vector<std::string> removals;
+  long diskSpace = -1;
   std::vector<std::pair<std::string, std::string>> copies;  // golden-dir file -> game folder name
 };
 
@@ -65,6 +70,8 @@ RunSetup ReadSetup(const std::string& script) {
       setup.options.facts.adapterId = std::atoi(value.c_str());
     } else if (word == "--video-memory") {
       setup.options.facts.displayMemoryKb = std::atoi(value.c_str());
+    } else if (word == "--disk-space") {  // bytes the disk has room for
+      setup.diskSpace = std::atol(value.c_str());
     } else if (word == "--remove") {
       setup.removals.push_back(value);
     } else if (word == "--copy") {  // --copy fixture=NAME puts a fixture under NAME
@@ -85,14 +92,17 @@ TEST_P(Golden, ScreensMatch) {
   RunSetup setup = ReadSetup(script);
   GameFolder folder;
   for (const auto& r : setup.removals) folder.Remove(r);
-  for (const auto& [from, to] : setup.copies) folder.Write(to, ReadText(fs::path(GoldenDir()) / from));
+  for (const auto& [from, to] : setup.copies)
+    folder.Write(to, ReadText(fs::path(GoldenDir()) / from));
   fs::path shots = fs::path(folder.Path()) / "shots";
   fs::create_directory(shots);
   setup.options.outDir = shots.string();
   std::string error;
   ASSERT_TRUE(ParseKeyScript(script, error)) << error;
   VirtualMachine vm(script, setup.options);
+  SetDiskSpace(setup.diskSpace);
   RunWholeGame(vm);
+  ClearFileFaults();
   const bool update = std::getenv("KENO_UPDATE_GOLDENS") != nullptr;
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(shots)) {
@@ -107,8 +117,8 @@ TEST_P(Golden, ScreensMatch) {
     EXPECT_EQ(got.palette.size(), want.palette.size()) << golden;
     bool samePalette = got.palette.size() == want.palette.size();
     for (size_t i = 0; samePalette && i < got.palette.size(); ++i) {
-      samePalette = got.palette[i].r == want.palette[i].r && got.palette[i].g == want.palette[i].g &&
-                    got.palette[i].b == want.palette[i].b;
+      samePalette = got.palette[i].r == want.palette[i].r &&
+                    got.palette[i].g == want.palette[i].g && got.palette[i].b == want.palette[i].b;
     }
     EXPECT_TRUE(samePalette) << "palette differs: " << golden;
     size_t differ = 0, first = 0;
@@ -121,6 +131,36 @@ TEST_P(Golden, ScreensMatch) {
   }
   if (!update) {
     EXPECT_GT(compared, 0) << "the script took no shot";
+  }
+}
+
+// Compares the screen with a golden PNG, or writes it in update mode.
+void ExpectScreenMatches(const std::string& name) {
+  fs::path golden = fs::path(GoldenDir()) / (name + ".png");
+  if (std::getenv("KENO_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(WriteScreenPng(golden.string()));
+    return;
+  }
+  IndexedImage want;
+  ASSERT_TRUE(ReadPng(golden.string(), want)) << "no golden " << golden;
+  IndexedImage got = CaptureScreen();
+  EXPECT_TRUE(got.indices == want.indices) << golden;
+  ASSERT_EQ(got.palette.size(), want.palette.size()) << golden;
+  for (size_t i = 0; i < got.palette.size(); ++i) {
+    EXPECT_TRUE(got.palette[i].r == want.palette[i].r && got.palette[i].g == want.palette[i].g &&
+                got.palette[i].b == want.palette[i].b)
+        << golden << " palette entry " << i;
+  }
+}
+
+// The full-screen pictures are only ever shown during timed pauses, where a script takes no
+// shot, so they are compared here directly.
+TEST(GoldenPictures, TitleAndExit) {
+  GameFolder folder;
+  for (const char* file : {"BKBANDS2.BMR", "EFX-0004.BMR"}) {
+    VirtualMachine vm;
+    ShowPicture(file);
+    ExpectScreenMatches(std::string("picture_") + (file[0] == 'B' ? "title" : "exit"));
   }
 }
 

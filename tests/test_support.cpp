@@ -70,5 +70,7 @@ bool GameFolder::Exists(const std::string& name) const {
 }
 
 VirtualMachine::Outcome RunWholeGame(VirtualMachine& vm) {
-  return vm.Run([] { RunProgram(); });
+  auto outcome = vm.Run([] { RunProgram(); });
+  vm.Host().FinishShots();
+  return outcome;
 }
