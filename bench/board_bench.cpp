@@ -2,7 +2,7 @@
 // (fonts read from their files as the game reads them), and how long 100 headless games with
 // F1 take in wall time while the virtual clock runs through all their pacing.
 //
-//   board_bench [GAME_DIR]     (GAME_DIR: the folder with the data files; default .)
+//   board_bench [GAME_DIR]     (GAME_DIR: the folder with the data files; default the build's)
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -82,7 +82,7 @@ PlayFigures HundredGames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path gameDir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+  const fs::path gameDir = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(KENO_GAME_DIR));
   const fs::path work = fs::temp_directory_path() / "keno-board-bench";
   fs::remove_all(work);
   fs::create_directories(work);
