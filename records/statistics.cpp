@@ -9,6 +9,7 @@
 #include "platform/run_time_error.h"
 #include "records/clock_texts.h"
 #include "screen/blocks.h"
+#include "screen/board.h"
 #include "screen/draw_macro.h"
 #include "screen/shapes.h"
 #include "screen/text_renderer.h"
@@ -31,7 +32,7 @@ void DrawCentred(float y, const std::string& text, int colour) {
 
 // The message strip of the board back to its key hint, grey under black.
 void ResetKeyHint() {
-  FillBox(186, 263, 453, 278, 1);
+  FillMessageStrip(1);
   SelectFont(2);
   const float x = CentredTextX(KEY_HINT);
   SetTextInk(7);

@@ -11,6 +11,7 @@
 #include "platform/file_faults.h"
 #include "platform/video_modes.h"
 #include "records/scorecard_file.h"
+#include "records/statistics.h"
 #include "tests/records_support.h"
 #include "tests/test_support.h"
 
@@ -71,6 +72,19 @@ TEST_F(ScorecardTest, RecordLineAndFirstQuitWithoutAFile) {
     EXPECT_EQ(lines[1], won ? line : PLACEHOLDER);
     EXPECT_EQ(lines[20], PLACEHOLDER);
   }
+}
+
+// The whole program: a game, the statistics screen, and ESC. The quit records the run and
+// removes the screen-save file.
+TEST_F(ScorecardTest, QuitAfterAGameRecordsTheRun) {
+  GameFolder game;  // with the data files
+  // Two spots and one hit with 3 coins: the run won 3 dollars.
+  VirtualMachine vm("ENTER 3 SPACE RIGHT SPACE ENTER F3 x ESC x");
+  RunWholeGame(vm);
+  EXPECT_EQ(game.Read(SCORECARD_FILE), FileOf({" 3" + SEP + " 1" + SEP + " 2" + SEP + " 1" + SEP +
+                                               " 3" + SEP + "Jan 15, 2026"},
+                                              19));
+  EXPECT_FALSE(game.Exists(SCREEN_SAVE_FILE));
 }
 
 TEST_F(ScorecardTest, OnePassRanking) {
