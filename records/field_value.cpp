@@ -5,7 +5,9 @@
 #include "platform/run_time_error.h"
 
 namespace {
-constexpr double LARGEST_WHOLE = 2147483647.0;
+// Far beyond any figure a run can reach, exact in a double, and twenty of them still add up
+// within a long.
+constexpr double LARGEST_WHOLE = 999999999999999.0;
 
 bool Skipped(char c) {
   return c == ' ' || c == '\t' || c == '\n';

@@ -46,8 +46,8 @@ std::vector<std::string> SplitLines(const Bytes& data) {
 }
 
 // Reads the file and puts its first `count` lines into entries 1..count. Each line is a step
-// of its own: a line past the end of the file is reported, and left empty when the player
-// goes on. Gives all the lines of the file.
+// of its own: a line past the end of the file is reported, and its entry keeps what it held
+// when the player goes on. Gives all the lines of the file.
 std::vector<std::string> ReadScorecardLines(ScorecardLines& lines, int count) {
   std::vector<std::string> fileLines;
   RunStep([&] { fileLines = SplitLines(ReadWholeFile(SCORECARD_FILE)); });
