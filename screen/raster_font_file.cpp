@@ -78,7 +78,9 @@ std::optional<RasterFont> DecodeRasterFont(const Bytes& file, uint32_t position)
     return {};
   int count = font.lastChar - font.firstChar + 1;
   if (FONT_HEADER_SIZE + uint64_t(count) * 4 > size) return {};
-  // Everything after the header is the character table and the glyphs it points into.
+  // Everything after the header is the character table and the glyphs it points into. The
+  // glyphs point into one copy of the resource: glyphs may share or overlap their columns, and
+  // a copy each would let a small file claim hundreds of megabytes.
   const uint64_t height = static_cast<uint64_t>(font.pixelHeight);
   for (int i = 0; i < count; ++i) {
     uint64_t entry = position + FONT_HEADER_SIZE + uint64_t(i) * 4;
@@ -86,10 +88,10 @@ std::optional<RasterFont> DecodeRasterFont(const Bytes& file, uint32_t position)
     uint64_t offset = U16(file, entry + 2);
     uint64_t length = (width + 7) / 8 * height;
     if (offset > size || length > size - offset) return {};
-    font.glyphs.push_back({static_cast<int>(width), static_cast<uint32_t>(font.bits.size())});
-    font.bits.insert(font.bits.end(), file.begin() + static_cast<ptrdiff_t>(position + offset),
-                     file.begin() + static_cast<ptrdiff_t>(position + offset + length));
+    font.glyphs.push_back({static_cast<int>(width), static_cast<uint32_t>(offset)});
   }
+  font.bits.assign(file.begin() + static_cast<ptrdiff_t>(position),
+                   file.begin() + static_cast<ptrdiff_t>(position + size));
   return font;
 }
 

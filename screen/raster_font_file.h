@@ -39,7 +39,7 @@ struct RasterFont {
     uint32_t bits = 0;  // index of the first column byte in `bits`
   };
   std::vector<Glyph> glyphs;  // firstChar..lastChar
-  Bytes bits;                 // columns of pixelHeight bytes, top row first, MSB leftmost
+  Bytes bits;  // the resource's bytes; columns of pixelHeight bytes, top row first, MSB leftmost
   const Glyph& GlyphOf(int code) const;  // the default character outside first..last
 };
 

@@ -203,7 +203,9 @@ void PickLoadedFont(int n) {
 }
 
 void SetTextInk(int colour) {
-  renderer.ink = colour < 0 ? -colour : colour;
+  // The colour is a 16-bit number; its absolute value is the ink.
+  const int value = static_cast<int16_t>(colour);
+  renderer.ink = value < 0 ? -value : value;
 }
 
 int DrawTextAt(float& x, float& y, const std::string& text) {
