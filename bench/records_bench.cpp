@@ -83,6 +83,18 @@ Figures OneFlush() {
   return Summary(ms);
 }
 
+// The screen-save file as a scratch file, written over in place without a flush.
+Figures ScratchSave() {
+  const Bytes data(7 + 9000, 's');
+  std::vector<double> ms;
+  for (int i = 0; i < ROUNDS; ++i) {
+    const auto t0 = Clock::now();
+    WriteScratchFile("SCRATCH.TST", data);
+    ms.push_back(Ms(Clock::now() - t0));
+  }
+  return Summary(ms);
+}
+
 Figures QuitFileWork() {
   HeadlessHost h(KeyScript{}, HeadlessOptions{});
   ScopedHost scoped(h);
@@ -116,6 +128,9 @@ int main(int argc, char** argv) {
   const Figures flush = OneFlush();
   std::cout << "one flushed file replacement on " << work.string() << ": median " << flush.median
             << " ms, worst " << flush.worst << " ms\n";
+  const Figures scratch = ScratchSave();
+  std::cout << "screen-save file written in place, unflushed: median " << scratch.median
+            << " ms, worst " << scratch.worst << " ms\n";
   const Figures stats = StatisticsScreen();
   std::cout << "statistics screen, open and close: median " << stats.median << " ms, worst "
             << stats.worst << " ms (target < 5 ms)\n";
