@@ -326,6 +326,26 @@ inline void MakeTitlePicture() {
       const float glow = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
       c.At(x, y) = Mix(Rgb8(2, 2, 14), Rgb8(60, 18, 90), glow * glow);
     }
+  // A scatter of stars, some with a soft halo.
+  uint32_t seed = 20240601u;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < 160; ++i) {
+    const int x = next(W), y = next(H);
+    const float bright = 0.35f + next(65) / 100.0f;
+    const Colour tint = Mix(Rgb8(255, 255, 255), Hsv(next(100) / 100.0f, 0.5f, 1), 0.4f);
+    c.Blend(x, y, tint, bright);
+    if (bright > 0.85f)
+      for (int d = 1; d <= 3; ++d) {
+        const float a = bright * (0.5f - 0.14f * d);
+        c.Blend(x + d, y, tint, a);
+        c.Blend(x - d, y, tint, a);
+        c.Blend(x, y + d, tint, a);
+        c.Blend(x, y - d, tint, a);
+      }
+  }
   // Raster bars across the screen behind the title.
   for (int i = 0; i < 9; ++i) {
     const float centre = 30 + 36.0f * i, half = 9;
