@@ -1,5 +1,6 @@
 #include "screen/text_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -167,18 +168,23 @@ int RegisterFontFile(const std::string& fileName) {
 int LoadFontsBySpec(const std::string& spec) {
   renderer.loaded.clear();
   renderer.current = 0;
-  if (spec.size() < 2 || (spec[0] != 'n' && spec[0] != 'N') || spec.size() > 6) {
+  // "nN": the letter and a decimal number, which may carry a sign (below 1 means font 1).
+  size_t i = 1;
+  bool negative = false;
+  if (spec.size() > 1 && (spec[1] == '-' || spec[1] == '+')) negative = spec[i++] == '-';
+  if (spec.empty() || (spec[0] != 'n' && spec[0] != 'N') || i >= spec.size()) {
     renderer.error = BAD_ARGUMENT;
     return 0;
   }
   size_t n = 0;
-  for (size_t i = 1; i < spec.size(); ++i) {
+  for (; i < spec.size(); ++i) {
     if (spec[i] < '0' || spec[i] > '9') {
       renderer.error = BAD_ARGUMENT;
       return 0;
     }
-    n = n * 10 + static_cast<size_t>(spec[i] - '0');
+    n = std::min<size_t>(n * 10 + static_cast<size_t>(spec[i] - '0'), 100000);
   }
+  if (negative) n = 0;
   if (renderer.registered.empty()) {
     renderer.error = NO_FONT_REGISTERED;
     return 0;

@@ -110,6 +110,10 @@ TEST_F(TextRendererTest, FontsAreNumberedInTableOrderSkippingVectorFonts) {
   // Out of range, the first font comes instead.
   EXPECT_EQ(WidthOfFont("three.fon", "n5"), 3);
   EXPECT_EQ(WidthOfFont("three.fon", "n0"), 3);
+  EXPECT_EQ(WidthOfFont("three.fon", "n-2"), 3);
+  EXPECT_EQ(WidthOfFont("three.fon", "n99999999999999999999"), 3);
+  EXPECT_EQ(WidthOfFont("three.fon", "n+3"), 7);
+  EXPECT_EQ(WidthOfFont("three.fon", "n"), -1);
   EXPECT_EQ(LoadFontsBySpec("n3"), 1);
 }
 
