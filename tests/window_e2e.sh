@@ -179,8 +179,18 @@ wait_for_screen marked
 
 # Host hotkeys: a screenshot lands in the game folder and the game sees no key.
 xdotool key ctrl+p
-sleep 0.5
-ls "$GAME"/keno-*.png >/dev/null 2>&1 || fail "Ctrl+P wrote no screenshot"
+for _ in $(seq 50); do
+  grep -q "screenshot saved" "$WORK/keno.err" && break
+  sleep 0.1
+done
+shots=("$GAME"/keno-*.png)
+[ -f "${shots[0]}" ] || fail "Ctrl+P wrote no screenshot"
+convert "${shots[0]}" -type TrueColor "PNG24:$WORK/hotkey_shot.png"
+[ "$(differing_pixels "$WORK/ref/marked.png" "$WORK/hotkey_shot.png")" = 0 ] ||
+  fail "the Ctrl+P screenshot is not the screen"
+wait_for_screen marked
+# (Alt+Enter is left to the key tests: without a window manager here SDL's idea of the
+# fullscreen window and the X server's part ways.)
 # Resizing keeps the screen whole, centred and scaled by a whole factor.
 xdotool windowsize "$WINDOW" 700 500
 sleep 0.5
