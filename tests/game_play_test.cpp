@@ -2,7 +2,6 @@
 // result message, checked by state, screen pixels and the sound effects the speaker played.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,10 +205,7 @@ TEST_F(GamePlayTest, BetDiscardsKeysPressedBeforeThePrompt) {
 }
 
 TEST_F(GamePlayTest, EscapeAtTheFirstBetEndsWithoutAScorecard) {
-  const auto cwd = std::filesystem::current_path();
-  const auto dir = std::filesystem::path(testing::TempDir()) / "game_bet_escape";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  GameFolder folder(false);
   Start("ESC");
   EndReason reason = EndReason::ScriptEnd;
   try {
@@ -217,10 +213,24 @@ TEST_F(GamePlayTest, EscapeAtTheFirstBetEndsWithoutAScorecard) {
   } catch (const ProgramEnded& e) {
     reason = e.reason;
   }
-  std::filesystem::current_path(cwd);
   EXPECT_EQ(reason, EndReason::Quit);
-  EXPECT_FALSE(std::filesystem::exists(dir / "SCORECRD.BMR"));
+  EXPECT_FALSE(folder.Exists("SCORECRD.BMR"));
   EXPECT_EQ(gs.coinsBet, 0);
+}
+
+// ESC at the bet after F2: the run had a bet, so it is recorded and shown; this quit leaves
+// the display in the picture's mode rather than going back to text.
+TEST(GameQuitAtBet, LaterBetPromptRecordsTheRun) {
+  GameFolder folder;
+  folder.Write("SAVESCN.BMR", "kept");
+  VirtualMachine vm("ENTER 2 SPACE ENTER F2 ESC x");
+  const VirtualMachine::Outcome outcome = RunWholeGame(vm);
+  EXPECT_FALSE(outcome.returned);
+  EXPECT_EQ(outcome.reason, EndReason::Quit);
+  EXPECT_EQ(gs.gamesPlayed, 1);
+  EXPECT_TRUE(folder.Exists("SCORECRD.BMR"));
+  EXPECT_TRUE(folder.Exists("SAVESCN.BMR"));
+  EXPECT_NE(machine.mode, MODE_TEXT_80);
 }
 
 // A ticket of 1..8 against a draw holding 1..6: six hits, two marked numbers left unmatched.
