@@ -68,6 +68,15 @@ long KeyOf(const std::string& line) {
   return RoundedValue(line.substr(0, separator));
 }
 
+bool HasKey(const std::string& line) {
+  try {
+    KeyOf(line);
+    return true;
+  } catch (const RunTimeError&) {
+    return false;
+  }
+}
+
 // One pass: each entry trades places with the first entry below it that won more. On a table
 // already in order this inserts entry 21 and leaves the weakest line in entry 21. The keys are
 // taken once, in table order, so a line without a key stops the pass before anything moves.
@@ -133,8 +142,10 @@ void LoadScorecard(ScorecardLines& lines) {
   lines.fill("");
   std::vector<std::string> fileLines = ReadScorecardLines(lines, READ_LINES);
   // Lines after the 21st are runs recorded by quits that stopped before their rewrite; each
-  // takes its turn as the new line, so none of them is lost.
+  // takes its turn as the new line, so none of them is lost. Any other text there (a blank
+  // line at the end, say) was never read before and is left out rather than stopping the game.
   for (size_t extra = READ_LINES; extra < fileLines.size(); ++extra) {
+    if (!HasKey(fileLines[extra])) continue;
     RunStep([&] { RankPass(lines); });
     lines[READ_LINES] = fileLines[extra];
   }

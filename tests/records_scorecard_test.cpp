@@ -176,10 +176,11 @@ TEST_F(ScorecardTest, LineWithoutSeparatorEndsWithError5AndLeavesTheFile) {
   }
 }
 
-// Lines after the 21st come from quits stopped before their rewrite: they are ranked too.
+// Lines after the 21st come from quits stopped before their rewrite: they are ranked too. Text
+// there that is no record (a blank line at the end) is left out.
 TEST_F(ScorecardTest, LinesAfterThe21stAreRankedToo) {
-  folder.Write(SCORECARD_FILE, FileOf({Record(50), Record(40)}, 18) + Record(45, "stray") + "\r\n" +
-                                   Record(60, "latest") + "\r\n");
+  folder.Write(SCORECARD_FILE, FileOf({Record(50), Record(40)}, 18) + Record(45, "stray") +
+                                   "\r\n\r\n" + Record(60, "latest") + "\r\n\r\n");
   VirtualMachine vm;
   ScorecardLines lines;
   LoadScorecard(lines);
