@@ -107,7 +107,9 @@ TEST(SoundSynthTest, TonesStartAndEndOnTheirTimes) {
     auto begin = static_cast<size_t>(std::ceil(e.start * r.wav.rate));
     auto end = static_cast<size_t>(std::ceil((e.start + e.duration + ramp) * r.wav.rate));
     // Silent just before the start, sounding from it, silent again a ramp after the end.
-    EXPECT_EQ(r.wav.samples[begin - 1], 0.0f) << e.start;
+    if (begin > 0) {
+      EXPECT_EQ(r.wav.samples[begin - 1], 0.0f) << e.start;
+    }
     EXPECT_NE(r.wav.samples[begin + 1], 0.0f) << e.start;
     EXPECT_EQ(r.wav.samples[end + 1], 0.0f) << e.start;
     // The edges are ramps, not steps.
