@@ -109,10 +109,20 @@ inline Field Dilate(const Field& in, float radius) {
   for (int dy = -r; dy <= r; ++dy)
     for (int dx = -r; dx <= r; ++dx)
       if (dx * dx + dy * dy <= radius * radius) disc.emplace_back(dx, dy);
+  // Only the box around the coverage can change.
+  int x0 = in.width, y0 = in.height, x1 = -1, y1 = -1;
   for (int y = 0; y < in.height; ++y)
-    for (int x = 0; x < in.width; ++x) {
+    for (int x = 0; x < in.width; ++x)
+      if (in.Get(x, y) > 0) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  for (int y = std::max(0, y0 - r); y <= std::min(in.height - 1, y1 + r); ++y)
+    for (int x = std::max(0, x0 - r); x <= std::min(in.width - 1, x1 + r); ++x) {
       float m = 0;
-      for (auto [dx, dy] : disc) m = std::max(m, in.Get(x + dx, y + dy));
+      for (auto [dx, dy] : disc) {
+        m = std::max(m, in.Get(x + dx, y + dy));
+        if (m >= 1) break;
+      }
       out.At(x, y) = m;
     }
   return out;
