@@ -9,6 +9,8 @@
 # usage: bench/window_figures.sh [BUILD_DIR] [RUNS]   (defaults: build, 3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/support/window_session.bash
+source "$here/../tests/support/window_session.bash"
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-3}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
@@ -21,22 +23,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-for f in "$build"/game/*; do
-  case "$(basename "$f")" in
-    SCORECRD.BMR | SAVESCN.BMR) ;;
-    *.fon | *.FON | *.GRP | *.BMR) cp "$f" "$work"/ ;;
-  esac
-done
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -1 "$work/display")"
+copy_game_data "$build/game" "$work"
+start_xvfb "$work" 1280x1024 || { echo "window figures: Xvfb did not start"; exit 1; }
+pids+=("$XVFB_PID")
 
 cd "$work"
 ticks=$(getconf CLK_TCK)

@@ -17,6 +17,9 @@ for tool in xdotool import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (make deps)"; exit 1; }
 done
 
+# shellcheck source=support/window_session.bash
+source "$(dirname "$0")/support/window_session.bash"
+
 WORK=$(mktemp -d)
 step() { echo "window_e2e: [${SECONDS}s] $*"; }
 XVFB_PID=""
@@ -36,20 +39,8 @@ fail() {
   exit 1
 }
 
-# A fresh game folder holding the data files the game ships with, and nothing it writes.
-new_game_folder() {
-  local dir=$1
-  mkdir -p "$dir"
-  for f in "$GAME_DIR"/*; do
-    case "$(basename "$f")" in
-      SCORECRD.BMR | SAVESCN.BMR) ;;
-      *.fon | *.FON | *.GRP | *.BMR) cp "$f" "$dir"/ ;;
-    esac
-  done
-}
-
 # --- The same moments, headless: the reference pictures.
-new_game_folder "$WORK/ref"
+copy_game_data "$GAME_DIR" "$WORK/ref"
 cat >"$WORK/ref/moments.keys" <<'EOF'
 shot:sound d shot:bet 3 shot:marking SPACE RIGHT SPACE shot:marked
 EOF
@@ -63,21 +54,12 @@ for shot in sound bet marking marked; do
 done
 
 # --- An X server of its own.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$WORK/display")"
+start_xvfb "$WORK" 1600x1200 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export SDL_AUDIODRIVER=dummy  # no sound card here; the audio path still runs
 
 GAME="$WORK/game"
 start_keno() {
-  new_game_folder "$GAME"
+  copy_game_data "$GAME_DIR" "$GAME"
   (cd "$GAME" && exec "$KENO" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
   WINDOW=""
