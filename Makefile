@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize format check-format clean fuzz bench update-goldens
+.PHONY: deps build run test test-sanitize format check-format clean fuzz bench update-goldens data ci
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
@@ -48,3 +48,26 @@ clean:
 # Rewrites the committed golden screens from their scripts; look at each change before committing.
 update-goldens: build
 	cd $(BUILD) && KENO_UPDATE_GOLDENS=1 ./keno_tests --gtest_filter='Screens/Golden.*:GoldenPictures.*'
+
+# Remakes the shipped data files from their sources (fonts from the X11 bitmap fonts, then the
+# art, which draws its texts with those fonts) and the cell font's generated source.
+data: build
+	$(BUILD)/make_fonts data
+	$(BUILD)/make_cell_font platform/cell_font.cpp
+	$(BUILD)/make_art data
+
+# Each fuzz target for FUZZ_SECONDS (FUZZ_JOBS at once), built by clang with ASan and UBSan in
+# build-fuzz. Crash inputs land in build-fuzz/fuzz-artifacts/<target>/: move each into
+# fuzz/crashes/<target>/ with its fix, and the test suite replays it from then on.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKENO_FUZZ=ON \
+		-DKENO_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz --target fuzz_targets -j $(JOBS)
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# What continuous integration runs (.ci/run): the suite, the suite under the sanitizers, and a
+# short run of every fuzz target.
+ci:
+	bash .ci/run

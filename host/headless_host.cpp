@@ -7,6 +7,7 @@
 #include "host/png_writer.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "screen/text_renderer.h"
 #include "sound/music.h"
 #include "sound/tone_queue.h"
 
@@ -74,6 +75,7 @@ ScopedHost::ScopedHost(Host& h) {
   ResetGameState();
   ResetToneQueue();
   ResetMusicState();
+  ResetTextRenderer();
 }
 
 ScopedHost::~ScopedHost() {
