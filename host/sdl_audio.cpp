@@ -12,11 +12,6 @@ constexpr int WANTED_SAMPLES = 256;  // 5.3 ms at 48 kHz
 // The device may ask for two buffers in a row; rendering stays that far behind the clock
 // plus a margin, so a tone queued to start now has never been rendered past yet.
 constexpr double DELAY_MARGIN_SECONDS = 0.003;
-// The audio clock and the host clock run at slightly different speeds; each buffer pulls the
-// render time a small part of the way back towards the host clock, and a large jump (a stall,
-// a suspended machine) is taken at once.
-constexpr double DRIFT_CORRECTION = 0.05;
-constexpr double RESYNC_SECONDS = 0.05;
 constexpr double KEEP_PLAYED_SECONDS = 1.0;
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -62,7 +57,8 @@ bool SdlAudio::Open() {
     return false;
   }
   synth_ = std::make_unique<SquareSynth>(have.freq);
-  delay_ = 2.0 * have.samples / have.freq + DELAY_MARGIN_SECONDS;
+  timeline_ = std::make_unique<AudioClock>(2.0 * have.samples / have.freq + DELAY_MARGIN_SECONDS,
+                                           have.freq);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -94,17 +90,9 @@ void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
 }
 
 void SdlAudio::Fill(float* out, int count) {
-  double target = clock_() - delay_;
-  double drift = target - renderTime_;
-  if (!started_ || std::abs(drift) > RESYNC_SECONDS) {
-    renderTime_ = target;
-    started_ = true;
-  } else {
-    renderTime_ += DRIFT_CORRECTION * drift;
-  }
-  synth_->Render(events_, renderTime_, out, static_cast<size_t>(count));
-  renderTime_ += static_cast<double>(count) / synth_->SampleRate();
-  double keepFrom = renderTime_ - KEEP_PLAYED_SECONDS;
+  double start = timeline_->NextBuffer(clock_(), static_cast<size_t>(count));
+  synth_->Render(events_, start, out, static_cast<size_t>(count));
+  double keepFrom = start - KEEP_PLAYED_SECONDS;
   std::erase_if(events_,
                 [keepFrom](const ToneEvent& e) { return e.start + e.duration < keepFrom; });
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/audio_clock.h"
 #include "host/square_synth.h"
 #include "platform/host.h"
 
@@ -26,7 +27,7 @@ class SdlAudio {
   void Schedule(const ToneEvent& event);
   void Stop(double at);
   // How far behind the host clock the wave is rendered, in seconds (0 while closed).
-  double RenderDelay() const { return delay_; }
+  double RenderDelay() const { return timeline_ ? timeline_->Delay() : 0; }
   int SampleRate() const { return synth_ ? synth_->SampleRate() : 0; }
 
  private:
@@ -38,7 +39,5 @@ class SdlAudio {
   bool subsystemOpen_ = false;
   std::unique_ptr<SquareSynth> synth_;
   std::vector<ToneEvent> events_;  // shared with the audio thread under the device lock
-  double renderTime_ = 0;          // host time of the next sample the device asks for
-  bool started_ = false;
-  double delay_ = 0;
+  std::unique_ptr<AudioClock> timeline_;
 };
