@@ -429,8 +429,10 @@ inline void MakeExitPicture() {
                     glowB = std::max(0.0f, 1 - lineB / 1.2f);
         const Colour base = Mix(Rgb8(30, 6, 50), Rgb8(8, 2, 20), depth);
         const Colour grid = Mix(Rgb8(255, 80, 220), Rgb8(80, 220, 255), depth);
-        c.At(x, y) =
-            Mix(base, grid, std::min(1.0f, std::max(glowA, glowB)) * (0.35f + 0.65f * depth));
+        // Far away the lines crowd together; there they give way to a haze.
+        const float near = Smooth(0.04f, 0.4f, depth);
+        const Colour haze = Mix(base, Rgb8(200, 70, 170), (1 - near) * 0.45f);
+        c.At(x, y) = Mix(haze, grid, std::min(1.0f, std::max(glowA, glowB)) * near);
       }
     }
   for (int x = 0; x < W; ++x) {
