@@ -22,23 +22,11 @@ constexpr int SCREEN_SAVE_BYTES = 9000;
 constexpr int VALUE_COLUMN = 49;
 // A black rule to the right, ending in a filled wedge that points at the value box.
 constexpr char WEDGE_MACRO[] = "c0r183h1l2h1l2h1l2h1l2h1l2h1l2d6br3bu2p0,0";
-constexpr char KEY_HINT[] = "ESCAPE KEY - QUITS";
 constexpr char CLOSING_HINT[] = "*   Any  KeyPress  returns  to  game   *";
 
 void DrawCentred(float y, const std::string& text, int colour) {
   SetTextInk(colour);
   DrawText(CentredTextX(text), y, text);
-}
-
-// The message strip of the board back to its key hint, grey under black.
-void ResetKeyHint() {
-  FillMessageStrip(1);
-  SelectFont(2);
-  const float x = CentredTextX(KEY_HINT);
-  SetTextInk(7);
-  DrawText(x - 1, 263, KEY_HINT);
-  SetTextInk(0);
-  DrawText(x, 262, KEY_HINT);
 }
 
 // A green plate sunk into the panel, light green at its top and left edges.
@@ -141,7 +129,7 @@ const char* StatisticsVerdict(long won, long bet) {
 }
 
 void ShowStatistics() {
-  ResetKeyHint();
+  DrawKeyHint();  // the message strip back to its key hint
   BlockBuffer saved = MakeBlockBuffer(SCREEN_SAVE_WORDS);
   GetBlock(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, saved);
   RunStep([&] { SaveMemoryImage(SCREEN_SAVE_FILE, saved, SCREEN_SAVE_BYTES); });
