@@ -13,6 +13,7 @@ constexpr size_t MZ_HEADER_SIZE = 64;
 // NE header fields, relative to its start.
 constexpr size_t NE_HEADER_SIZE = 64;
 constexpr size_t NE_RESOURCE_TABLE_FIELD = 36;
+constexpr size_t NE_RESIDENT_NAMES_FIELD = 38;  // the table after it: where it ends
 constexpr uint32_t MAX_ALIGN_SHIFT = 16;
 constexpr size_t TYPE_INFO_SIZE = 8;
 constexpr size_t NAME_INFO_SIZE = 12;
@@ -34,19 +35,24 @@ std::optional<std::vector<uint32_t>> FindRasterFonts(const Bytes& file) {
   uint64_t ne = U32(file, MZ_NE_OFFSET_FIELD);
   if (!Inside(file, ne, NE_HEADER_SIZE) || file[ne] != 'N' || file[ne + 1] != 'E') return {};
   uint64_t at = ne + U16(file, ne + NE_RESOURCE_TABLE_FIELD);
-  if (!Inside(file, at, 2)) return {};
+  const uint64_t end = ne + U16(file, ne + NE_RESIDENT_NAMES_FIELD);
+  // The resource table lies wholly inside the file and before the table that follows it.
+  auto inTable = [&](uint64_t from, uint64_t length) {
+    return Inside(file, from, length) && from + length <= end;
+  };
+  if (!inTable(at, 2)) return {};
   uint32_t shift = U16(file, at);
   if (shift > MAX_ALIGN_SHIFT) return {};
   at += 2;
   std::vector<uint32_t> fonts;
   for (;;) {
-    if (!Inside(file, at, 2)) return {};
+    if (!inTable(at, 2)) return {};
     uint32_t type = U16(file, at);
     if (type == 0) break;
-    if (!Inside(file, at, TYPE_INFO_SIZE)) return {};
+    if (!inTable(at, TYPE_INFO_SIZE)) return {};
     uint64_t count = U16(file, at + 2);
     at += TYPE_INFO_SIZE;
-    if (!Inside(file, at, count * NAME_INFO_SIZE)) return {};
+    if (!inTable(at, count * NAME_INFO_SIZE)) return {};
     for (uint64_t i = 0; i < count; ++i, at += NAME_INFO_SIZE) {
       if (type != RT_FONT) continue;
       uint64_t position = uint64_t{U16(file, at)} << shift;

@@ -26,8 +26,9 @@ constexpr int FONT_DEFAULT_FIELD = 97;  // counted from the first character
 
 // The file positions of the raster font resources in resource table order (fonts with a
 // non-zero type field left out), or nullopt when the file is not a sound NE executable: the
-// byte at offset 24 is not 64, a table runs past the end, the alignment shift is above 16 or a
-// font resource's header does not lie wholly inside the file.
+// byte at offset 24 is not 64, a table runs past the end of the file or the resource table past
+// the start of the resident names, the alignment shift is above 16 or a font resource's header
+// does not lie wholly inside the file.
 std::optional<std::vector<uint32_t>> FindRasterFonts(const Bytes& file);
 
 // A loaded version-2 font: per character an advance width and its glyph columns.
