@@ -84,31 +84,34 @@ void PlotPoint(int x, int y) {
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour) {
-  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int x = x1, y = y1;
-  if (dx >= dy) {
-    int err = dx / 2;
-    for (int i = 0; i <= dx; ++i) {
-      PutPixel(x, y, colour);
-      x += sx;
-      err -= dy;
-      if (err < 0) {
-        y += sy;
-        err += dx;
-      }
-    }
+  // Bresenham's walk along the major axis, started with err = major / 2. Only the steps whose
+  // major coordinate lies on the screen are taken: the drawing macros may place the ends far
+  // outside it. After i steps the minor coordinate has moved k times, k the least with
+  // major / 2 - i * minor + k * major >= 0. All in 64 bits: int ends give steps below 2^32.
+  const uint64_t dx = static_cast<uint64_t>(std::abs(int64_t{x2} - x1));
+  const uint64_t dy = static_cast<uint64_t>(std::abs(int64_t{y2} - y1));
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const uint64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int64_t majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+  const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+  const int64_t majorEnd = (xMajor ? SCREEN_WIDTH : SCREEN_HEIGHT) - 1;
+  // Steps first..last put the major coordinate inside 0..majorEnd.
+  int64_t first = 0, last = static_cast<int64_t>(major);
+  if (majorStep > 0) {
+    first = std::max(first, -majorStart);
+    last = std::min(last, majorEnd - majorStart);
   } else {
-    int err = dy / 2;
-    for (int i = 0; i <= dy; ++i) {
-      PutPixel(x, y, colour);
-      y += sy;
-      err -= dx;
-      if (err < 0) {
-        x += sx;
-        err += dy;
-      }
-    }
+    first = std::max(first, majorStart - majorEnd);
+    last = std::min(last, majorStart);
+  }
+  for (int64_t i = first; i <= last; ++i) {
+    const uint64_t walked = static_cast<uint64_t>(i) * minor, half = major / 2;
+    const uint64_t k = walked <= half ? 0 : (walked - half - 1) / major + 1;
+    const int64_t a = majorStart + majorStep * i;
+    const int64_t b = minorStart + minorStep * static_cast<int64_t>(k);
+    if (b < 0 || b >= (xMajor ? SCREEN_HEIGHT : SCREEN_WIDTH)) continue;
+    PutPixel(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a), colour);
   }
   SetPen(x2, y2);
 }

@@ -1,6 +1,8 @@
 #include "screen/draw_macro.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <optional>
 
 #include "platform/graphics.h"
@@ -122,6 +124,12 @@ void RunDrawMacro(const std::string& macro) {
       int n = reader.Number().value_or(1);
       MoveDelta(letter, n, dx, dy);
       int x = machine.penX, y = machine.penY;
+      // The pen may wander far off the screen, but a string of moves must not carry it past
+      // what a coordinate holds.
+      const int64_t toX = int64_t{x} + dx, toY = int64_t{y} + dy;
+      if (toX < INT_MIN || toX > INT_MAX || toY < INT_MIN || toY > INT_MAX) {
+        RaiseRunTimeError(ERR_OVERFLOW);
+      }
       if (!noDraw) DrawLine(x, y, x + dx, y + dy, machine.macroColour);
       machine.penX = noMove ? x : x + dx;
       machine.penY = noMove ? y : y + dy;
