@@ -56,6 +56,8 @@ done
 # --- An X server of its own.
 start_xvfb "$WORK" 1600x1200 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export SDL_AUDIODRIVER=dummy  # no sound card here; the audio path still runs
+# A sanitizer build checks the game's own memory, not the desktop libraries SDL loads.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/support/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 GAME="$WORK/game"
 start_keno() {

@@ -1,0 +1,108 @@
+// The window host's wait and input path, run on SDL's offscreen display so no X server is
+// needed: key events pushed into SDL's queue must come out of WaitUntil as DOS characters.
+#include "host/sdl_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+
+namespace {
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMachine();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    window = MakeSdlHost(error);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    if (!window) GTEST_SKIP() << "no offscreen display: " << error;
+  }
+  void TearDown() override {
+    window.reset();
+    ResetMachine();
+  }
+
+  static void PushKey(SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+  }
+
+  static std::vector<int> TakeBuffer() {
+    std::vector<int> keys(machine.keyBuffer.begin(), machine.keyBuffer.end());
+    machine.keyBuffer.clear();
+    return keys;
+  }
+
+  std::unique_ptr<Host> window;
+};
+
+TEST_F(SdlHostTest, KeyPressesReachTheBufferAndWakeTheWait) {
+  PushKey(SDLK_d, KMOD_LSHIFT);
+  PushKey(SDLK_F3, 0);
+  window->WaitUntil(NO_DEADLINE, true);
+  EXPECT_EQ(TakeBuffer(), (std::vector<int>{'D', 0, 61}));
+
+  // A wait without wakeOnKey still collects keys, and returns at its deadline, not before.
+  double deadline = window->Now() + 0.05;
+  PushKey(SDLK_RETURN, 0);
+  window->WaitUntil(deadline, false);
+  EXPECT_GE(window->Now(), deadline);
+  EXPECT_EQ(TakeBuffer(), (std::vector<int>{13}));
+}
+
+TEST_F(SdlHostTest, HotkeysStayOutOfTheBuffer) {
+  PushKey(SDLK_RETURN, KMOD_LALT);
+  PushKey(SDLK_RETURN, KMOD_LALT);  // back out of fullscreen
+  PushKey(SDLK_x, 0);
+  window->WaitUntil(NO_DEADLINE, true);
+  EXPECT_EQ(TakeBuffer(), (std::vector<int>{'x'}));
+}
+
+TEST_F(SdlHostTest, AKeyAlreadyWaitingEndsTheWaitAtOnce) {
+  machine.keyBuffer.push_back('3');
+  double before = window->Now();
+  window->WaitUntil(before + 3600, true);
+  EXPECT_LT(window->Now() - before, 60.0);
+  EXPECT_EQ(TakeBuffer(), (std::vector<int>{'3'}));
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowEndsTheProgram) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    window->WaitUntil(NO_DEADLINE, true);
+    FAIL() << "the wait went on after the window was closed";
+  } catch (const ProgramEnded& end) {
+    EXPECT_EQ(end.reason, EndReason::WindowClosed);
+  }
+}
+
+TEST_F(SdlHostTest, MachineFactsPassTheStartupChecks) {
+  MachineFacts facts = window->Facts();
+  EXPECT_GE(facts.processorClass, 386);
+  EXPECT_EQ(facts.processorClass % 100, 86);
+  EXPECT_NE(facts.adapterId, 0);
+  EXPECT_GE(facts.displayMemoryKb, 512);
+  CivilTime start = window->StartTime();
+  EXPECT_GE(start.year, 2024);
+  EXPECT_GE(start.secondsSinceMidnight, 0.0);
+  EXPECT_LT(start.secondsSinceMidnight, 86400.0);
+}
+
+}  // namespace
