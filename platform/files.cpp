@@ -162,13 +162,20 @@ void WriteFileAtomic(const std::string& name, const Bytes& data) {
 }
 
 void WriteScratchFile(const std::string& name, const Bytes& data) {
-  // Written over in place: cutting a file to nothing and writing it again makes some file
-  // systems flush it on closing, which costs more than the whole screen it serves.
-  OpenFile file(name, O_WRONLY | O_CREAT, true);
-  WriteAll(file, data);
-  Check(FileCall::Truncate, false);
-  if (::ftruncate(file.fd(), static_cast<off_t>(data.size())) != 0) Fail(errno);
-  file.Close();
+  // A copy renamed over the old file, as WriteFileAtomic does, so a program stopped halfway
+  // never leaves a half-written file; but not flushed: nothing reads this file back, and a
+  // flush costs more than the whole screen it serves.
+  const std::string temp = name + ".tmp";
+  try {
+    OpenFile file(temp, O_WRONLY | O_CREAT | O_TRUNC, true);
+    WriteAll(file, data);
+    file.Close();
+    Check(FileCall::Rename, true);
+    if (::rename(temp.c_str(), name.c_str()) != 0) Fail(errno);
+  } catch (const RunTimeError&) {
+    ::unlink(temp.c_str());
+    throw;
+  }
 }
 
 void AppendFileBytes(const std::string& name, const Bytes& data) {

@@ -18,7 +18,8 @@ std::optional<Bytes> ReadFileBytes(const std::string& name);
 // Replaces the file's contents so that at every moment the file on disk is the old one or
 // the new one: temporary file, flush, rename. Raises the error of a failing step.
 void WriteFileAtomic(const std::string& name, const Bytes& data);
-// For a file nothing reads back (the screen-save file): written over in place, not flushed.
+// For a file nothing reads back (the screen-save file): replaced like WriteFileAtomic, so a
+// stop never leaves it half-written, but not flushed to the disk.
 void WriteScratchFile(const std::string& name, const Bytes& data);
 // Appends; creates the file when missing. All or nothing, like WriteFileAtomic.
 void AppendFileBytes(const std::string& name, const Bytes& data);

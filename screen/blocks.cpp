@@ -70,7 +70,8 @@ void SaveMemoryImage(const std::string& fileName, const BlockBuffer& buffer, int
   file[0] = MEMORY_IMAGE_MARK;
   PutWord(file, 5, length);
   std::copy_n(buffer.begin(), length, file.begin() + MEMORY_IMAGE_HEADER);
-  WriteFileAtomic(fileName, file);
+  // Only the screen-save file is written while the game runs, and nothing reads it back.
+  WriteScratchFile(fileName, file);
 }
 
 void GetBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer) {
