@@ -13,7 +13,7 @@ if ! command -v Xvfb >/dev/null; then
   echo "window_e2e: skipped (Xvfb is not installed; make deps installs it)"
   exit 0
 fi
-for tool in xdotool import convert compare identify; do
+for tool in xdotool import convert compare identify xwd python3; do
   command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (make deps)"; exit 1; }
 done
 
@@ -217,15 +217,24 @@ wait_for_end 200
 [ ! -e "$GAME/SAVESCN.BMR" ] || fail "SAVESCN.BMR left behind after quitting"
 
 step "game over"
-# --- Ending the program from outside (the window closed, or a termination signal) ends it at
-# once with a normal status, mid-game.
+# --- Closing the window ends the program at once, with a normal status, leaving nothing
+# behind; so does a termination request.
 rm -rf "$GAME"
 start_keno
 wait_for_screen sound
 xdotool key d
 wait_for_screen bet
+python3 "$(dirname "$0")/support/close_window.py" "$WINDOW"
+wait_for_end 50
+[ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after its window was closed"
+left=$(cd "$GAME" && ls | grep -v -E '\.(fon|FON|GRP|BMR)$' || true)
+[ -z "$left" ] || fail "closing the window left files behind: $left"
+
+rm -rf "$GAME"
+start_keno
+wait_for_screen sound
 kill -TERM "$KENO_PID"
-wait_for_end 30
+wait_for_end 50
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after a termination request"
 
-echo "window_e2e: passed (4 screens equal to the headless ones, a whole game, hotkeys, resize, quit)"
+echo "window_e2e: passed (4 screens equal to the headless ones, a whole game, hotkeys, resize, quit, close)"
