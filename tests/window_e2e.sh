@@ -13,7 +13,7 @@ if ! command -v Xvfb >/dev/null; then
   echo "window_e2e: skipped (Xvfb is not installed; make deps installs it)"
   exit 0
 fi
-for tool in xdotool import convert compare identify xwd python3; do
+for tool in xdotool xwd convert compare python3; do
   command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (make deps)"; exit 1; }
 done
 
