@@ -71,3 +71,7 @@ fuzz: deps
 # short run of every fuzz target.
 ci:
 	bash .ci/run
+
+# Every figure (speed, timing, pitch, CPU, memory) as one report.
+bench: build
+	bash bench/run_all.sh $(BUILD)

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Every figure of the game in one run: each figure program and script in bench/ prints its
+# own lines (medians of several runs where the figure is a time); the lines naming a target
+# are then gathered into one table. The machine's noise: the load average at the start and
+# the spread each program reports beside its median.
+# usage: bench/run_all.sh [BUILD_DIR]   (default: build)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+game="$build/game"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+section() {
+  local title=$1
+  shift
+  echo "== $title"
+  "$@" 2>&1 | tee -a "$out" | sed 's/^/   /'
+}
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+section "emulated machine" "$build/platform_bench"
+section "board screen and headless play" "$build/board_bench" "$game"
+section "pictures" "$build/picture_bench" "$game"
+section "statistics and scorecard file work" "$build/records_bench" "$game"
+[ -x "$build/reader_bench" ] && section "readers of outside bytes" "$build/reader_bench" "$game"
+section "sound pitch and timing" bash "$here/sound_figures.sh" "$build"
+if command -v Xvfb >/dev/null; then
+  section "window: idle CPU and memory" bash "$here/window_figures.sh" "$build"
+  section "window: CPU while tunes play" bash "$here/sound_cpu.sh" "$build"
+fi
+
+echo
+echo "== summary (lines that name a target)"
+grep -iE 'target|limit' "$out" | sed 's/^ */   /'
