@@ -69,6 +69,10 @@ double DecimalValue(const std::string& text) {
   return sign * mantissa * std::pow(10.0, scale);
 }
 
+bool HasRoundedValue(const std::string& text) {
+  return std::fabs(std::nearbyint(DecimalValue(text))) <= LARGEST_WHOLE;
+}
+
 long RoundedValue(const std::string& text) {
   double v = std::nearbyint(DecimalValue(text));
   if (!(std::fabs(v) <= LARGEST_WHOLE)) RaiseRunTimeError(ERR_OVERFLOW);

@@ -68,13 +68,10 @@ long KeyOf(const std::string& line) {
   return RoundedValue(line.substr(0, separator));
 }
 
+// KeyOf without raising: a file may hold a great many lines that have no key.
 bool HasKey(const std::string& line) {
-  try {
-    KeyOf(line);
-    return true;
-  } catch (const RunTimeError&) {
-    return false;
-  }
+  size_t separator = line.find(FIELD_SEPARATOR);
+  return separator != std::string::npos && HasRoundedValue(line.substr(0, separator));
 }
 
 // One pass: each entry trades places with the first entry below it that won more. On a table
