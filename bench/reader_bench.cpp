@@ -96,10 +96,13 @@ Bytes PcxHeader(int width, int height) {
   return b;
 }
 
-// A header, data to fill the file, and the palette behind its marker.
+// A header, data to fill the file (repeated, or random when empty), and the palette behind
+// its marker.
 Bytes Pcx(int width, int height, const std::string& data) {
   Bytes b = PcxHeader(width, height);
-  Bytes body = Repeat(data, MIB - b.size() - 769);
+  const size_t dataSize = MIB - b.size() - 769;
+  Bytes body = data.empty() ? Random(3, dataSize) : Repeat(data, dataSize);
+  body.resize(dataSize, 0);
   b.insert(b.end(), body.begin(), body.end());
   b.push_back(0x0C);
   b.resize(MIB, 0x3F);
@@ -262,11 +265,19 @@ int main(int argc, char** argv) {
   cases.push_back({&READERS[1], "1 x 65535, one byte per row", Pcx(1, 65536, "\x07")});
   cases.push_back({&READERS[1], "0 x 65535, empty rows", Pcx(0, 65536, "\x07")});
   cases.push_back({&READERS[1], "640 x 480, single pixels", Pcx(640, 480, "\x01\x02")});
+  cases.push_back({&READERS[1], "640 x 480, random data", Pcx(640, 480, "")});
   cases.push_back({&READERS[2], "length 65535", MemoryImage(0xFFFF)});
   cases.push_back({&READERS[2], "length 11000, the whole buffer", MemoryImage(11000)});
   cases.push_back({&READERS[3], "26,000 good records, each a new best", ManyRecords()});
   cases.push_back({&READERS[3], "21 records, then one line of 1 MiB", TwentyOneThenJunk()});
   cases.push_back({&READERS[3], "empty lines", Repeat("\r\n")});
+  cases.push_back({&READERS[3], "21 records, then keys too large to hold", [] {
+                     Bytes b = ManyRecords();
+                     b.resize(21 * Record(1).size());
+                     Bytes rest = Repeat("1234567890123456\xFE\r\n", MIB - b.size());
+                     b.insert(b.end(), rest.begin(), rest.end());
+                     return b;
+                   }()});
   cases.push_back({&READERS[4], "timed keys", Repeat("wait:0.25 F1 ")});
   cases.push_back({&READERS[4], "one token of 1 MiB", Repeat("x")});
 
