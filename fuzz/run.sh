@@ -24,6 +24,9 @@ run_one() {
   mkdir -p "$corpus" "$artifacts" "$build/fuzz-logs"
   local dict=()
   [ -f "$here/dict/$t.dict" ] && dict=(-dict="$here/dict/$t.dict")
+  # Every paint command of a drawing macro may fill the whole screen again, by design: long
+  # strings of them are slow, not wrong, so the macros stay short.
+  [ "$t" = draw_macro ] && dict+=(-max_len=256)
   local status=0
   "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" \
