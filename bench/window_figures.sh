@@ -84,13 +84,7 @@ rss=$(status_kb VmRSS)
 hwm=$(status_kb VmHWM)
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "ok" : "OVER" }'; }
-printf '%-52s %-22s %-9s %s\n' "figure" "value" "target" "verdict"
-printf '%-52s %-22s %-9s %s\n' "window: CPU waiting for a key (20 s, median of $runs)" \
-  "$median % of one core" "<= 1 %" "$(verdict "$median" 1)"
-printf '%-52s %-22s %-9s %s\n' "  (each run, % of one core)" "$(echo "$sorted" | paste -sd' ')" "" ""
-printf '%-52s %-22s %-9s %s\n' "  (the same without an audio device, one run)" "$silent %" "" ""
-printf '%-52s %-22s %-9s %s\n' "window: resident memory after a game (VmRSS)" \
-  "$((rss / 1024)) MB" "<= 64 MB" "$(verdict "$rss" 65536)"
-printf '%-52s %-22s %-9s %s\n' "window: peak resident memory (VmHWM)" \
-  "$((hwm / 1024)) MB" "<= 64 MB" "$(verdict "$hwm" 65536)"
+echo "window: CPU waiting for a key: $median % of one core (median of $runs x 20 s: $(echo "$sorted" | paste -sd' '); target <= 1 %) $(verdict "$median" 1)"
+echo "  the same without an audio device: $silent % of one core (one run of 20 s)"
+echo "window: resident memory after a game: $((rss / 1024)) MB, peak $((hwm / 1024)) MB (target <= 64 MB) $(verdict "$hwm" 65536)"
 echo "machine load while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
