@@ -85,6 +85,8 @@ inline void FuzzFontFile(const uint8_t* data, size_t size) {
       std::optional<RasterFont> font = DecodeRasterFont(file, position);
       if (!font) continue;
       Check(font->pixelHeight > 0 && font->firstChar <= font->lastChar, "bad font accepted");
+      // Glyphs may share their bytes; the decoded font must not multiply them.
+      Check(font->bits.size() <= size, "font holds more than its file");
       for (int code = 0; code < 256; ++code) {
         const RasterFont::Glyph& glyph = font->GlyphOf(code);
         const uint64_t length = uint64_t((glyph.width + 7) / 8) * uint64_t(font->pixelHeight);
