@@ -24,13 +24,17 @@ const std::map<std::string, std::vector<uint8_t>>& KeyNames() {
   return names;
 }
 
-// A decimal number of seconds, not negative, nothing after it.
+// No wait is longer than a day: the virtual clock, summed over any script, then stays far
+// inside what the program's tick counts hold.
+constexpr double MAX_WAIT_SECONDS = 86400;
+
+// A decimal number of seconds, not negative, at most a day, nothing after it.
 bool ParseSeconds(const std::string& text, double& seconds) {
   if (text.empty()) return false;
   char* end = nullptr;
   seconds = std::strtod(text.c_str(), &end);
   return end && *end == 0 && std::isfinite(seconds) && seconds >= 0 &&
-         text.find_first_not_of("0123456789.") == std::string::npos;
+         seconds <= MAX_WAIT_SECONDS && text.find_first_not_of("0123456789.") == std::string::npos;
 }
 }  // namespace
 
