@@ -18,6 +18,7 @@
 
 #include "host/headless_host.h"
 #include "host/key_script.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -251,7 +252,10 @@ inline void FuzzKeyScript(const uint8_t* data, size_t size) {
   HeadlessHost machineHost(keys, HeadlessOptions{});
   ScopedHost scope(machineHost);
   try {
-    for (size_t i = 0; i < 2 * keys.items.size() + 1; ++i) WaitAnyKey();
+    for (size_t i = 0; i < 2 * keys.items.size() + 1; ++i) {
+      WaitAnyKey();
+      TickCount();  // the game's clock reads the virtual time the waits have moved on
+    }
   } catch (const ProgramEnded&) {
   }
 }

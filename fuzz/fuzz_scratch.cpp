@@ -7,8 +7,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The inputs and corpus folders named on the command line are read after the move, so
+  // relative names are made absolute first (and, with the flags' paths, kept for the run).
+  static std::vector<std::string> absolute;
+  absolute.reserve(static_cast<size_t>(*argc));
+  for (int i = 1; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    if (arg.empty() || arg[0] == '-') continue;
+    std::error_code ignored;
+    absolute.push_back(std::filesystem::absolute(arg, ignored).string());
+    (*argv)[i] = absolute.back().data();
+  }
+
   const char* base = std::getenv("TMPDIR");
   std::string folder = base && *base                               ? base
                        : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"

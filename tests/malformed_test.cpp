@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "host/key_script.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -140,6 +141,17 @@ TEST_F(MalformedDrawMacro, PenCarriedPastTheCoordinateRangeIsAnOverflow) {
   machine.penY = INT_MIN + 2;
   EXPECT_EQ(ErrorOf("u3"), ERR_OVERFLOW);
   EXPECT_EQ(machine.penY, INT_MIN + 2);
+}
+
+// A key script's waits move the virtual clock; one longer than a day is refused, so no
+// script can carry the clock past what the tick counts hold.
+TEST(MalformedKeyScript, WaitsLongerThanADayAreRefused) {
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("wait:86400 x", error));
+  for (const char* bad : {"wait:86400.5 x", "wait:99999999999999999999 x"}) {
+    EXPECT_FALSE(ParseKeyScript(bad, error)) << bad;
+    EXPECT_NE(error.find("bad wait"), std::string::npos) << error;
+  }
 }
 
 // Scorecard files whose lines are odd but whole: they are read as they stand.
