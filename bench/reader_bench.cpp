@@ -59,8 +59,7 @@ void Put16(Bytes& b, size_t at, uint32_t v) {
 }
 
 // A good one-font file, then bent: the file grows to 1 MiB, the font claims all of it, and
-// every character is 65535 pixels wide and as tall as fits, all glyphs on the same bytes. The
-// resource table names the font six times, as six fonts.
+// every character is 65535 pixels wide and as tall as fits, all glyphs on the same bytes.
 Bytes HostileFontFile() {
   FontFileContents contents;
   contents.moduleName = "BENCH";
