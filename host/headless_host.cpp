@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "host/png_writer.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "screen/text_renderer.h"
@@ -30,7 +31,7 @@ bool HeadlessHost::HeadIsDueKey(double limit) const {
 
 void HeadlessHost::PressHead() {
   const ScriptItem& item = script_.items[next_++];
-  for (uint8_t c : item.chars) machine.keyBuffer.push_back(c);
+  PushKey(std::string(item.chars.begin(), item.chars.end()));
   lastPress_ = now_;
 }
 

@@ -12,6 +12,7 @@
 #include "host/png_writer.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 
@@ -268,9 +269,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     case HostHotkey::None:
       break;
   }
-  for (char c : DosKeyChars(key.keysym.sym, key.keysym.mod)) {
-    machine.keyBuffer.push_back(static_cast<uint8_t>(c));
-  }
+  PushKey(DosKeyChars(key.keysym.sym, key.keysym.mod));
 }
 
 void SdlHost::Present() {

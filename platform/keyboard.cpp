@@ -49,6 +49,17 @@ std::string WaitAnyKey() {
   return PollKey();
 }
 
+bool PushKey(const std::string& chars) {
+  int keys = 0;
+  const auto& buffer = machine.keyBuffer;
+  for (size_t i = 0; i < buffer.size(); ++i, ++keys) {
+    if (buffer[i] == 0) ++i;  // an extended key's scan code belongs to the same key
+  }
+  if (keys >= KEY_BUFFER_KEYS || chars.empty()) return false;
+  for (char c : chars) machine.keyBuffer.push_back(static_cast<uint8_t>(c));
+  return true;
+}
+
 int KeyCodeOf(const std::string& key) {
   if (key.empty()) return 0;
   if (key.size() == 1) return static_cast<unsigned char>(key[0]);

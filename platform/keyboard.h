@@ -17,6 +17,13 @@ bool KeyAvailable();
 // The console's warning beep; sounds whatever the game's sound switch says.
 void Beep();
 
+// The BIOS keyboard buffer holds at most this many keys; a key pressed into a full buffer is
+// lost (a held key's repeats cannot pile up during a long reveal).
+constexpr int KEY_BUFFER_KEYS = 15;
+// For the hosts: puts one key (its character, or 0 and a scan code) into the buffer; false
+// when the buffer is full.
+bool PushKey(const std::string& chars);
+
 // Extended key scan codes.
 constexpr int SCAN_F1 = 59, SCAN_F2 = 60, SCAN_F3 = 61, SCAN_F10 = 68;
 constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77;

@@ -86,6 +86,15 @@ TEST(Keyboard, FlushDiscardsWaitingKeys) {
   EXPECT_EQ(WaitAnyKey(), "b");
 }
 
+TEST(Keyboard, BufferHoldsFifteenKeysExtendedOnesCountingOnce) {
+  VirtualMachine vm;
+  for (int i = 0; i < 14; ++i) EXPECT_TRUE(PushKey(i % 2 ? "a" : std::string("\0\x48", 2)));
+  EXPECT_TRUE(PushKey("z"));
+  EXPECT_FALSE(PushKey("y"));  // the sixteenth key is lost
+  EXPECT_EQ(machine.keyBuffer.size(), 7u * 2 + 7 + 1);
+  EXPECT_EQ(machine.keyBuffer.back(), 'z');
+}
+
 TEST(HeadlessHost, TimedKeysArriveDuringPausesAndUntimedKeysWait) {
   VirtualMachine vm("wait:0.3 a b");
   // A timed pause of 1 s: the timed key lands in the buffer at 0.3 s, the wait runs on.
