@@ -142,17 +142,19 @@ std::optional<Bytes> ReadFileBytes(const std::string& name) {
   }
 }
 
-void WriteFileAtomic(const std::string& name, const Bytes& data) {
+namespace {
+// A copy renamed over the old file, so at every moment the name holds the old file or the new
+// one, never a part. With flush the copy is on the disk before its name replaces the old one,
+// so this holds across a crash of the machine too; the directory itself is not flushed:
+// losing the rename in a crash leaves the old file, which is whole.
+void ReplaceFile(const std::string& name, const Bytes& data, bool flush) {
   const std::string temp = name + ".tmp";
   try {
     OpenFile file(temp, O_WRONLY | O_CREAT | O_TRUNC, true);
     WriteAll(file, data);
-    Sync(file);
+    if (flush) Sync(file);
     file.Close();
     Check(FileCall::Rename, true);
-    // The copy is on the disk before its name replaces the old one, so whichever of the two
-    // names the directory holds after a crash, it names a whole file. The directory itself is
-    // not flushed: losing the rename in a crash leaves the old file, which is whole too.
     if (::rename(temp.c_str(), name.c_str()) != 0) Fail(errno);
   } catch (const RunTimeError&) {
     // The old file is untouched; only the half-made copy goes.
@@ -160,22 +162,16 @@ void WriteFileAtomic(const std::string& name, const Bytes& data) {
     throw;
   }
 }
+}  // namespace
 
+void WriteFileAtomic(const std::string& name, const Bytes& data) {
+  ReplaceFile(name, data, true);
+}
+
+// Nothing reads the screen-save file back, and a flush costs more than the whole screen it
+// serves.
 void WriteScratchFile(const std::string& name, const Bytes& data) {
-  // A copy renamed over the old file, as WriteFileAtomic does, so a program stopped halfway
-  // never leaves a half-written file; but not flushed: nothing reads this file back, and a
-  // flush costs more than the whole screen it serves.
-  const std::string temp = name + ".tmp";
-  try {
-    OpenFile file(temp, O_WRONLY | O_CREAT | O_TRUNC, true);
-    WriteAll(file, data);
-    file.Close();
-    Check(FileCall::Rename, true);
-    if (::rename(temp.c_str(), name.c_str()) != 0) Fail(errno);
-  } catch (const RunTimeError&) {
-    ::unlink(temp.c_str());
-    throw;
-  }
+  ReplaceFile(name, data, false);
 }
 
 void AppendFileBytes(const std::string& name, const Bytes& data) {
