@@ -60,6 +60,14 @@ void StartGame() {
   gs.soundEnabled = AskSoundOption();
   gs.cash = START_CASH;
   DisplayOff();
+  DrawBoardScreen();
+  DisplayOn();
+  PlaceBet();
+  ShowMarkingPanel();
+  MainLoop();
+}
+
+void DrawBoardScreen() {
   DrawGameScreen();
   DrawTitleBanner();
   DrawBoardSquares(0);
@@ -68,10 +76,6 @@ void StartGame() {
   DrawMeterBoxes();
   SetPrintColour(14);
   PrintCash(gs.cash);
-  DisplayOn();
-  PlaceBet();
-  ShowMarkingPanel();
-  MainLoop();
 }
 
 void MainLoop() {

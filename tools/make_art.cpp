@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/game_state.h"
+#include "game/main_loop.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/png_writer.h"
@@ -24,14 +25,8 @@ void Shot(const std::string& dir, const std::string& name) {
 void BoardScreen() {
   art::GameScreen();
   LoadBoardGeometry();
-  DrawGameScreen();
-  DrawTitleBanner();
-  DrawBoardSquares(0);
-  DrawBoardNumbers(0);
-  ShowBetPanel();
-  DrawMeterBoxes();
-  SetPrintColour(14);
-  PrintCash(200);
+  gs.cash = START_CASH;
+  DrawBoardScreen();
 }
 
 void Figure(int x1, int y1, int x2, int y2, const std::string& text) {
