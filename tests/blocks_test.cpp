@@ -14,15 +14,6 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunTimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
-
 uint8_t& Pixel(int x, int y) {
   return machine.pixels[static_cast<size_t>(y) * SCREEN_WIDTH + x];
 }

@@ -16,17 +16,6 @@ Bytes B(const std::string& s) {
   return Bytes(s.begin(), s.end());
 }
 
-// The error number a call raises; 0 when it succeeds.
-template <typename Fn>
-int ErrorOf(Fn fn) {
-  try {
-    fn();
-    return 0;
-  } catch (const RunTimeError& e) {
-    return e.number;
-  }
-}
-
 struct FilesTest : ::testing::Test {
   GameFolder folder{false};
   const std::string old = std::string(5000, 'o');

@@ -26,15 +26,6 @@ class SoundQueueTest : public ::testing::Test {
   VirtualMachine vm;
 };
 
-int ErrorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const RunTimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
-
 // A sound as the player hears it: frequency (0 silent) and exact length in seconds.
 struct Sound {
   int frequency;

@@ -74,3 +74,12 @@ VirtualMachine::Outcome RunWholeGame(VirtualMachine& vm) {
   vm.Host().FinishShots();
   return outcome;
 }
+
+int ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RunTimeError& e) {
+    return e.number;
+  }
+  return 0;
+}

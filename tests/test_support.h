@@ -1,6 +1,7 @@
 // Shared pieces of the tests: a headless machine on a virtual clock, and a fresh game folder.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class GameFolder {
  private:
   std::string path_, previous_;
 };
+
+// The run-time error number a step raises; 0 when it succeeds.
+int ErrorOf(const std::function<void()>& step);
 
 // Runs the whole program headless with a script from the current directory.
 VirtualMachine::Outcome RunWholeGame(VirtualMachine& vm);
