@@ -83,7 +83,7 @@ Figures OneFlush() {
   return Summary(ms);
 }
 
-// The screen-save file as a scratch file, written over in place without a flush.
+// The screen-save file as a scratch file, replaced by rename without a flush.
 Figures ScratchSave() {
   const Bytes data(7 + 9000, 's');
   std::vector<double> ms;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   std::cout << "one flushed file replacement on " << work.string() << ": median " << flush.median
             << " ms, worst " << flush.worst << " ms\n";
   const Figures scratch = ScratchSave();
-  std::cout << "screen-save file written in place, unflushed: median " << scratch.median
+  std::cout << "screen-save file replaced by rename, unflushed: median " << scratch.median
             << " ms, worst " << scratch.worst << " ms\n";
   const Figures stats = StatisticsScreen();
   std::cout << "statistics screen, open and close: median " << stats.median << " ms, worst "

@@ -23,7 +23,7 @@ section "emulated machine" "$build/platform_bench"
 section "board screen and headless play" "$build/board_bench" "$game"
 section "pictures" "$build/picture_bench" "$game"
 section "statistics and scorecard file work" "$build/records_bench" "$game"
-[ -x "$build/reader_bench" ] && section "readers of outside bytes" "$build/reader_bench" "$game"
+section "readers of outside bytes" "$build/reader_bench"
 section "soak: 10,000 games" bash "$here/soak.sh" "$build"
 section "sound pitch and timing" bash "$here/sound_figures.sh" "$build"
 if command -v Xvfb >/dev/null; then
