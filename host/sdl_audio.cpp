@@ -43,6 +43,14 @@ bool SdlAudio::Open() {
     return false;
   }
   subsystemOpen_ = true;
+  if (!OpenDevice()) {
+    std::fprintf(stderr, "keno: no audio device (%s); playing without sound\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlAudio::OpenDevice() {
   SDL_AudioSpec want{}, have{};
   want.freq = SYNTH_SAMPLE_RATE;
   want.format = AUDIO_F32SYS;
@@ -52,10 +60,7 @@ bool SdlAudio::Open() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device_ == 0) {
-    std::fprintf(stderr, "keno: no audio device (%s); playing without sound\n", SDL_GetError());
-    return false;
-  }
+  if (device_ == 0) return false;
   synth_ = std::make_unique<SquareSynth>(have.freq);
   timeline_ = std::make_unique<AudioClock>(2.0 * have.samples / have.freq + DELAY_MARGIN_SECONDS,
                                            have.freq);
@@ -63,9 +68,32 @@ bool SdlAudio::Open() {
   return true;
 }
 
+void SdlAudio::Suspend() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  events_.clear();
+  suspended_ = true;
+}
+
+void SdlAudio::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  OpenDevice();  // a device that went away leaves the game silent, as without one
+}
+
+double SdlAudio::SoundEnd() {
+  if (device_ == 0) return 0;
+  SDL_LockAudioDevice(device_);
+  double end = ToneEventsEnd(events_);
+  SDL_UnlockAudioDevice(device_);
+  return end;
+}
+
 void SdlAudio::Close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
+  suspended_ = false;
   if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystemOpen_ = false;
 }

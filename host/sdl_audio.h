@@ -26,17 +26,27 @@ class SdlAudio {
   void Close();
   void Schedule(const ToneEvent& event);
   void Stop(double at);
+  // An open device costs the audio thread's wake-up for every buffer, even in silence. While
+  // the program waits for a key the device is closed once its sound has ended, and opened
+  // again when the key arrives, before the program can queue the key's sound.
+  void Suspend();
+  void Resume();
+  bool Suspended() const { return suspended_; }
+  // Host time at which the last scheduled sound ends (0 without any).
+  double SoundEnd();
   // How far behind the host clock the wave is rendered, in seconds (0 while closed).
   double RenderDelay() const { return timeline_ ? timeline_->Delay() : 0; }
   int SampleRate() const { return synth_ ? synth_->SampleRate() : 0; }
 
  private:
+  bool OpenDevice();
   static void Callback(void* self, uint8_t* stream, int bytes);
   void Fill(float* out, int count);
 
   std::function<double()> clock_;
   uint32_t device_ = 0;
   bool subsystemOpen_ = false;
+  bool suspended_ = false;
   std::unique_ptr<SquareSynth> synth_;
   std::vector<ToneEvent> events_;  // shared with the audio thread under the device lock
   std::unique_ptr<AudioClock> timeline_;

@@ -212,6 +212,9 @@ MachineFacts SdlHost::Facts() {
   return facts;
 }
 
+// How long the audio device stays open after the last sound while the program waits for a key.
+constexpr double AUDIO_IDLE_SECONDS = 0.5;
+
 void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
   SDL_Event event;
   for (;;) {
@@ -223,10 +226,22 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
       due = false;
       now = Now();
     }
-    if (wakeOnKey && !machine.keyBuffer.empty()) return;
-    if (now >= deadline) return;
+    if ((wakeOnKey && !machine.keyBuffer.empty()) || now >= deadline) {
+      audio->Resume();  // before the program can queue the key's sound
+      return;
+    }
     // Sleep in the event wait until the deadline, a pending frame's turn, or an event.
     double wakeAt = due ? std::min(deadline, lastPresent + frameInterval) : deadline;
+    if (std::isinf(deadline) && !audio->Suspended()) {
+      // Waiting for a key with no time limit: once the sound has died away the device is
+      // closed, so the wait costs nothing.
+      double quietAt = audio->SoundEnd() + AUDIO_IDLE_SECONDS;
+      if (now >= quietAt) {
+        audio->Suspend();
+      } else {
+        wakeAt = std::min(wakeAt, quietAt);
+      }
+    }
     bool got;
     if (std::isinf(wakeAt)) {
       got = SDL_WaitEvent(&event) != 0;
