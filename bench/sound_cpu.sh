@@ -8,6 +8,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
+# shellcheck source=../tests/support/window_session.bash
+source "$here/../tests/support/window_session.bash"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -15,21 +17,18 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-find "$build/game" -maxdepth 1 -type f ! -name keno -exec cp {} "$work" \;
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-export DISPLAY=$display
+copy_game_data "$build/game" "$work"
+start_xvfb "$work" 1024x768 || { echo "sound CPU: Xvfb did not start"; exit 1; }
+pids+=("$XVFB_PID")
 cd "$work"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$build/game/keno" >/dev/null 2>&1 &
 game=$!
 pids+=("$game")
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-share() {  # processor ticks used, wall seconds
-  awk -v t="$1" -v s="$2" -v hz="$ticks" 'BEGIN { printf "%.2f %% of one core", 100 * t / hz / s }'
+share() {  # processor ticks used, wall start and end
+  awk -v t="$1" -v a="$2" -v b="$3" -v hz="$ticks" \
+    'BEGIN { printf "%.2f %% of one core", 100 * t / hz / (b - a) }'
 }
 
 sleep 7  # the title picture's 5 s pause, and the window settling
@@ -40,7 +39,7 @@ sleep 1
 c0=$(cpu); t0=$(date +%s.%N)
 sleep 5
 c1=$(cpu); t1=$(date +%s.%N)
-echo "quiet at the bet prompt: $(share $((c1 - c0)) "$(echo "$t1 - $t0" | bc)")"
+echo "quiet at the bet prompt: $(share $((c1 - c0)) "$t0" "$t1")"
 
 c0=$(cpu); t0=$(date +%s.%N)
 for _ in $(seq 20); do
@@ -48,7 +47,7 @@ for _ in $(seq 20); do
   sleep 0.3
 done
 c1=$(cpu); t1=$(date +%s.%N)
-echo "20 tunes of effect 4 played: $(share $((c1 - c0)) "$(echo "$t1 - $t0" | bc)")"
+echo "20 tunes of effect 4 played: $(share $((c1 - c0)) "$t0" "$t1")"
 
 # A check that the tunes went through the audio thread: how much of the written audio sounds.
 python3 - "$work/audio.raw" <<'PY'
