@@ -50,8 +50,8 @@ measure_idle() {
     sleep 20
     c1=$(cpu_ticks)
     t1=$(date +%s.%N)
-    shares+=("$(awk -v c=$((c1 - c0)) -v s="$(echo "$t1 - $t0" | bc)" -v hz="$ticks" \
-      'BEGIN { printf "%.2f", 100 * c / hz / s }')")
+    shares+=("$(awk -v c=$((c1 - c0)) -v a="$t0" -v b="$t1" -v hz="$ticks" \
+      'BEGIN { printf "%.2f", 100 * c / hz / (b - a) }')")
   done
   sorted=$(printf '%s\n' "${shares[@]}" | sort -n)
   median=$(echo "$sorted" | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
