@@ -15,12 +15,6 @@
 HeadlessHost::HeadlessHost(KeyScript script, HeadlessOptions options)
     : script_(std::move(script)), options_(std::move(options)) {}
 
-size_t HeadlessHost::KeysLeft() const {
-  return static_cast<size_t>(
-      std::count_if(script_.items.begin() + static_cast<long>(next_), script_.items.end(),
-                    [](const ScriptItem& item) { return item.kind == ScriptItem::Kind::Key; }));
-}
-
 // A timed key at the head of the script whose moment has come by the given time. A shot at
 // the head holds back every later key until the program next waits for a key.
 bool HeadlessHost::HeadIsDueKey(double limit) const {

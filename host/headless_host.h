@@ -26,8 +26,6 @@ class HeadlessHost : public Host {
   void StopSound(double at) override { sound_.Stop(at); }
 
   SoundRecorder& Sound() { return sound_; }
-  // Keys still to be pressed (shots excluded).
-  size_t KeysLeft() const;
   // At the end of the run: shots still waiting for a key wait show the screen as it ended.
   void FinishShots() { TakeShots(); }
 

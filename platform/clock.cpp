@@ -29,7 +29,8 @@ int64_t TickCount() {
   return static_cast<int64_t>(std::floor(AbsoluteSeconds() / TICK_SECONDS + 1e-7));
 }
 
-double TickDeadline(int64_t tick) {
+// Host seconds at which TickCount() reaches the given tick.
+static double TickDeadline(int64_t tick) {
   return static_cast<double>(tick) * TICK_SECONDS - StartSeconds();
 }
 

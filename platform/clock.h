@@ -9,8 +9,6 @@ constexpr int64_t TICKS_PER_DAY = 0x1800B0;
 
 // Ticks since the midnight before the run started; does not wrap at midnight.
 int64_t TickCount();
-// Host seconds at which TickCount() reaches the given tick.
-double TickDeadline(int64_t tick);
 // Seconds since midnight, in whole ticks, single precision; restarts at 0 at midnight.
 float ClockSeconds();
 // Busy-wait semantics of the original on the tick clock: ends at the first tick whose reading
