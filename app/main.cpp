@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/options.h"
 #include "game/game_state.h"
 #include "game/main_loop.h"
 #include "host/headless_host.h"
@@ -17,118 +18,6 @@
 
 namespace {
 constexpr int EXIT_QUIT = 0, EXIT_ERROR = 1, EXIT_USAGE = 2, EXIT_SCRIPT_END = 3;
-
-const char USAGE[] =
-    "Usage: keno [options]\n"
-    "Plays keno in a window. The data files are read from, and the scorecard written to,\n"
-    "the current directory.\n"
-    "\n"
-    "Options:\n"
-    "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n"
-    "  --headless             run without a window or audio device, on a virtual clock\n"
-    "  --script FILE          headless: the key script to play\n"
-    "  --out DIR              headless: where shot:NAME screenshots go (default .)\n"
-    "  --state FILE           headless: write the game state as JSON when the run ends\n"
-    "  --time HH:MM:SS        headless: virtual start time (default 12:00:00)\n"
-    "  --date YYYY-MM-DD      headless: virtual start date (default 2026-01-15)\n"
-    "  --sound-log FILE       headless: write every tone and silence, one per line\n"
-    "  --wav FILE             headless: render the sound to a WAV file\n"
-    "  --processor N          headless: processor class the machine check sees (386, 486...)\n"
-    "  --adapter N            headless: display adapter id (0: none found)\n"
-    "  --video-memory KB      headless: display memory in KB\n"
-    "\n"
-    "Exit status: 0 quit, 1 ended by an error or a failed machine check, 2 bad command line\n"
-    "or script, 3 the script was used up.\n";
-
-struct Options {
-  bool headless = false;
-  std::string script, out = ".", state, soundLog, wav;
-  HeadlessOptions hostOptions;
-};
-
-[[noreturn]] void Usage(const std::string& message) {
-  std::cerr << "keno: " << message << "\nTry 'keno --help'.\n";
-  std::exit(EXIT_USAGE);
-}
-
-int ParseInt(const std::string& option, const std::string& text, int lo, int hi) {
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != 0 || v < lo || v > hi)
-    Usage("bad value for " + option + ": '" + text + "'");
-  return static_cast<int>(v);
-}
-
-void ParseTime(const std::string& text, CivilTime& t) {
-  int h, m, s;
-  char extra;
-  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &extra) != 3 || h > 23 || m > 59 ||
-      s > 59 || h < 0 || m < 0 || s < 0) {
-    Usage("bad value for --time: '" + text + "'");
-  }
-  t.secondsSinceMidnight = h * 3600.0 + m * 60.0 + s;
-}
-
-void ParseDate(const std::string& text, CivilTime& t) {
-  int y, m, d;
-  char extra;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || y < 1980 || y > 9999 ||
-      m < 1 || m > 12 || d < 1 || d > 31) {
-    Usage("bad value for --date: '" + text + "'");
-  }
-  t.year = y;
-  t.month = m;
-  t.day = d;
-}
-
-Options ParseCommandLine(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage("option " + arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--help") {
-      std::cout << USAGE;
-      std::exit(EXIT_QUIT);
-    } else if (arg == "--version") {
-      std::cout << "keno " << KENO_VERSION << "\n";
-      std::exit(EXIT_QUIT);
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--script") {
-      o.script = value();
-    } else if (arg == "--out") {
-      o.hostOptions.outDir = value();
-    } else if (arg == "--state") {
-      o.state = value();
-    } else if (arg == "--time") {
-      ParseTime(value(), o.hostOptions.start);
-    } else if (arg == "--date") {
-      ParseDate(value(), o.hostOptions.start);
-    } else if (arg == "--sound-log") {
-      o.soundLog = value();
-    } else if (arg == "--wav") {
-      o.wav = value();
-    } else if (arg == "--processor") {
-      o.hostOptions.facts.processorClass = ParseInt(arg, value(), 0, 32767);
-    } else if (arg == "--adapter") {
-      o.hostOptions.facts.adapterId = ParseInt(arg, value(), 0, 32767);
-    } else if (arg == "--video-memory") {
-      o.hostOptions.facts.displayMemoryKb = ParseInt(arg, value(), 0, 1 << 20);
-    } else {
-      Usage("unknown option '" + arg + "'");
-    }
-  }
-  if (!o.headless &&
-      (!o.script.empty() || !o.state.empty() || !o.soundLog.empty() || !o.wav.empty())) {
-    Usage("--script, --state, --sound-log and --wav need --headless");
-  }
-  if (o.headless && o.script.empty()) Usage("--headless needs --script FILE");
-  return o;
-}
 
 const char* ExitName(EndReason reason) {
   switch (reason) {
@@ -215,13 +104,13 @@ EndReason Play() {
 
 int RunHeadless(const Options& o) {
   std::ifstream in(o.script, std::ios::binary);
-  if (!in) Usage("cannot read script '" + o.script + "'");
+  if (!in) throw UsageError("cannot read script '" + o.script + "'");
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
   auto script = ParseKeyScript(text.str(), error);
-  if (!script) Usage(error);
-  HeadlessHost headless(*script, o.hostOptions);
+  if (!script) throw UsageError(error);
+  HeadlessHost headless(*script, HeadlessSettings(o));
   ScopedHost scope(headless);
   EndReason reason;
   try {
@@ -247,9 +136,9 @@ int RunHeadless(const Options& o) {
   return status;
 }
 
-int RunWindow() {
+int RunWindow(const Options& o) {
   std::string error;
-  std::unique_ptr<Host> window = MakeSdlHost(error);
+  std::unique_ptr<Host> window = MakeSdlHost(error, o.machine);
   if (!window) {
     std::cerr << "keno: no display available (" << error
               << "); to play without a window run: keno --headless --script FILE\n";
@@ -258,9 +147,36 @@ int RunWindow() {
   ScopedHost scope(*window);
   return ExitStatus(Play());
 }
+
+int Run(int argc, char** argv) {
+  Options options = ParseCommandLine(argc, argv);
+  switch (options.action) {
+    case Action::Help:
+      std::cout << UsageText();
+      return EXIT_QUIT;
+    case Action::Version:
+      std::cout << "keno " << KENO_VERSION << "\n";
+      return EXIT_QUIT;
+    case Action::Play:
+      break;
+  }
+  return options.headless ? RunHeadless(options) : RunWindow(options);
+}
 }  // namespace
 
+// Nothing that goes wrong ends the program without a word: a bad command line gets one line
+// and the pointer to --help, anything else one line and status 1.
 int main(int argc, char** argv) {
-  Options options = ParseCommandLine(argc, argv);
-  return options.headless ? RunHeadless(options) : RunWindow();
+  try {
+    return Run(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << "keno: " << e.what() << "\n";
+    if (e.hint) std::cerr << "Try 'keno --help'.\n";
+    return EXIT_USAGE;
+  } catch (const std::exception& e) {
+    std::cerr << "keno: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "keno: stopped by an unexpected error\n";
+  }
+  return EXIT_ERROR;
 }

@@ -103,6 +103,7 @@ bool StartVideo(std::string& error) {
 
 class SdlHost final : public Host {
  public:
+  explicit SdlHost(const MachineOverrides& o) : overrides(o) {}
   bool Open(std::string& error);
   ~SdlHost() override;
 
@@ -126,6 +127,7 @@ class SdlHost final : public Host {
   SDL_Texture* texture = nullptr;
   Uint64 counterStart = 0;
   double counterFrequency = 1;
+  MachineOverrides overrides;
   CivilTime startTime;
   std::vector<uint32_t> rgb = std::vector<uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
   uint64_t shownVersion = 0;
@@ -147,6 +149,7 @@ bool SdlHost::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!StartVideo(error)) return false;
   startTime = LocalTimeNow();
+  overrides.ApplyTo(startTime);
   counterStart = SDL_GetPerformanceCounter();
   counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -209,6 +212,7 @@ MachineFacts SdlHost::Facts() {
   facts.displayMemoryKb = 1024;
   // SDL 2 cannot list pointing devices; a desktop session has one, and the game never reads it.
   facts.pointerPresent = true;
+  overrides.ApplyTo(facts);
   return facts;
 }
 
@@ -334,8 +338,8 @@ void SdlHost::SaveScreenshot() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(std::string& error) {
-  auto sdlHost = std::make_unique<SdlHost>();
+std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides) {
+  auto sdlHost = std::make_unique<SdlHost>(overrides);
   if (!sdlHost->Open(error)) return nullptr;
   return sdlHost;
 }
