@@ -1,17 +1,25 @@
-# Set-up, build, play and test. Every package the build, the tests and the tools need is
-# installed by `make deps` (only those missing).
-PACKAGES := cmake ninja-build g++ clang clang-format pkg-config libsdl2-dev libpng-dev \
-	libfreetype-dev libgtest-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool \
-	x11-apps imagemagick libclang-rt-14-dev python3
+# Set-up, build, play and test. `make deps` installs the missing Debian packages of one set:
+#   play  what building and running the game needs (make run)
+#   test  play, and what the test suite, the sanitizer and fuzz builds and the data tools need
+#   all   everything the project uses (the default)
+# as `make deps SET=play` or `make deps-play`. Nothing is installed when the set is complete.
+PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
+PACKAGES_test := $(PACKAGES_play) clang clang-format libclang-rt-14-dev libgtest-dev \
+	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
+	python3
+PACKAGES_all := $(PACKAGES_test)
+SET ?= all
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize format check-format clean fuzz bench update-goldens data ci
+.PHONY: deps deps-play deps-test deps-all build build-game run test test-sanitize format \
+	check-format clean fuzz bench update-goldens data ci configure
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
+	$(if $(filter $(SET),play test all),,$(error SET must be play, test or all, not "$(SET)"))
+	@missing=$$(for p in $(PACKAGES_$(SET)); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
 		| grep -q '^install ok installed$$' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
@@ -19,20 +27,32 @@ deps:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
-$(BUILD)/build.ninja:
+deps-play deps-test deps-all:
+	@$(MAKE) --no-print-directory deps SET=$(@:deps-%=%)
+
+# Configured every time (a second or two) so that a tree first configured for playing alone
+# picks up the test packages once they are there.
+configure:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
-build: deps $(BUILD)/build.ninja
+# Everything: the game, tools, tests and benches.
+build: deps-test
+	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game and its data files alone.
+build-game: deps-play
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target keno game_data
+
+run: build-game
 	cd $(BUILD)/game && ./keno
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
-test-sanitize: deps
+test-sanitize: deps-test
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKENO_SANITIZE=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
 
@@ -61,7 +81,7 @@ data: build
 # fuzz/crashes/<target>/ with its fix, and the test suite replays it from then on.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-fuzz: deps
+fuzz: deps-test
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKENO_FUZZ=ON \
 		-DKENO_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz --target fuzz_targets -j $(JOBS)
