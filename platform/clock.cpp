@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,9 @@ double StartSeconds() {
 double AbsoluteSeconds() {
   return StartSeconds() + host->Now();
 }
+int64_t StartCycles() {
+  return CyclesAt(StartSeconds());
+}
 
 bool IsLeap(int y) {
   return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -22,16 +26,30 @@ int DaysIn(int y, int m) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
-}  // namespace
-
-int64_t TickCount() {
-  // The small tolerance keeps a wait that ends exactly on a tick boundary on that tick.
-  return static_cast<int64_t>(std::floor(AbsoluteSeconds() / TICK_SECONDS + 1e-7));
-}
 
 // Host seconds at which TickCount() reaches the given tick.
-static double TickDeadline(int64_t tick) {
-  return static_cast<double>(tick) * TICK_SECONDS - StartSeconds();
+double TickDeadline(int64_t tick) {
+  return HostSecondsAt(tick * CYCLES_PER_TICK - StartCycles());
+}
+}  // namespace
+
+int64_t CyclesAt(double hostSeconds) {
+  // Far beyond any run; keeps the product inside 64 bits.
+  constexpr double LIMIT = 1e12;
+  hostSeconds = std::clamp(hostSeconds, -LIMIT, LIMIT);
+  auto c = static_cast<int64_t>(std::floor(hostSeconds * CYCLES_PER_SECOND));
+  // The product can round across a cycle's start; settle on the inverse of HostSecondsAt.
+  while (HostSecondsAt(c + 1) <= hostSeconds) ++c;
+  while (HostSecondsAt(c) > hostSeconds) --c;
+  return c;
+}
+
+double HostSecondsAt(int64_t cycles) {
+  return static_cast<double>(cycles) / CYCLES_PER_SECOND;
+}
+
+int64_t TickCount() {
+  return (StartCycles() + CyclesAt(host->Now())) / CYCLES_PER_TICK;
 }
 
 float ClockSeconds() {

@@ -4,8 +4,20 @@
 #include <cstdint>
 #include <string>
 
-constexpr double TICK_SECONDS = 65536.0 / 1193180.0;
+// The machine's time is a count of cycles of the 1193180 Hz timer crystal, in 64 bits; a tick
+// of the time-of-day clock is 65536 cycles. Counting in whole cycles keeps every comparison
+// exact however long the program runs (a signed 64-bit count lasts 245,000 years). Host time is
+// seconds (a double); CyclesAt and HostSecondsAt are the only conversions between the two, and
+// they are exact inverses: the host time HostSecondsAt(c) reads as cycle c, never one short.
+constexpr int64_t CYCLES_PER_SECOND = 1193180;
+constexpr int64_t CYCLES_PER_TICK = 65536;
+constexpr double TICK_SECONDS = static_cast<double>(CYCLES_PER_TICK) / CYCLES_PER_SECOND;
 constexpr int64_t TICKS_PER_DAY = 0x1800B0;
+
+// The cycle a host time falls in: the last cycle whose start is not after it.
+int64_t CyclesAt(double hostSeconds);
+// The host time at which the cycle starts.
+double HostSecondsAt(int64_t cycles);
 
 // Ticks since the midnight before the run started; does not wrap at midnight.
 int64_t TickCount();

@@ -42,6 +42,35 @@ TEST(Clock, ReadingRestartsAtMidnightButWaitsEnd) {
   EXPECT_EQ(SystemDateText(), "01-16-2026");
 }
 
+// Ten years of daily keys, then the waits of a game: each ends on its exact tick step.
+TEST(Clock, WaitsEndAfterTenYears) {
+  constexpr int DAYS = 3652;  // two leap days among them
+  std::string script;
+  for (int i = 0; i < DAYS; ++i) script += "wait:86400 x ";
+  VirtualMachine vm(script, At(12 * 3600, 2026, 1, 15));
+  for (int i = 0; i < DAYS; ++i) {
+    WaitForKey();
+    ReadChar();
+  }
+  EXPECT_EQ(SystemDateText(), "01-15-2036");
+  // Many rounds: each starts at another phase of the tick against the host's seconds.
+  for (int round = 0; round < 500; ++round) {
+    int64_t t0 = TickCount();
+    WaitSeconds(0.15f);
+    EXPECT_EQ(TickCount() - t0, 3);
+    WaitForTick(TickCount() + 7, false);
+    EXPECT_EQ(TickCount() - t0, 10);
+  }
+}
+
+TEST(Clock, CycleConversionsAreInverse) {
+  for (int64_t c : {int64_t{0}, int64_t{1}, int64_t{65535}, int64_t{1} << 30,
+                    CYCLES_PER_SECOND * 86400 * 3653 + 12345, int64_t{1} << 52}) {
+    EXPECT_EQ(CyclesAt(HostSecondsAt(c)), c) << c;
+    EXPECT_EQ(CyclesAt(std::nextafter(HostSecondsAt(c + 1), 0.0)), c) << c;
+  }
+}
+
 TEST(Clock, DateAndTimeTexts) {
   VirtualMachine vm("", At(21 * 3600 + 5 * 60 + 40.2, 2001, 12, 25));
   EXPECT_EQ(SystemDateText(), "12-25-2001");
