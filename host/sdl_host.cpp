@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "host/png_writer.h"
+#include "host/screen_fit.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
 #include "platform/keyboard.h"
@@ -20,29 +22,32 @@
 #include <cpuid.h>
 #endif
 
-ScreenRect FitScreen(int areaWidth, int areaHeight) {
-  ScreenRect r;
-  int factor = std::min(areaWidth / SCREEN_WIDTH, areaHeight / SCREEN_HEIGHT);
-  if (factor >= 1) {
-    r.w = SCREEN_WIDTH * factor;
-    r.h = SCREEN_HEIGHT * factor;
-  } else if (areaWidth * SCREEN_HEIGHT <= areaHeight * SCREEN_WIDTH) {
-    r.w = std::max(areaWidth, 0);
-    r.h = r.w * SCREEN_HEIGHT / SCREEN_WIDTH;
-  } else {
-    r.h = std::max(areaHeight, 0);
-    r.w = r.h * SCREEN_WIDTH / SCREEN_HEIGHT;
-  }
-  r.x = (areaWidth - r.w) / 2;
-  r.y = (areaHeight - r.h) / 2;
-  return r;
-}
-
 namespace {
 
 constexpr double DEFAULT_REFRESH_HZ = 60;
 // Room left for the title bar and panels when choosing the first window size.
 constexpr int DECORATION_ALLOWANCE = 64;
+// Half the screen each way: below that the text is past reading even filtered.
+constexpr int MIN_WINDOW_WIDTH = SCREEN_WIDTH / 2, MIN_WINDOW_HEIGHT = SCREEN_HEIGHT / 2;
+
+// A graphics card draws the smooth step of sharp scaling for nothing. Without one (no render
+// node) SDL's own software renderer is used: a GL stack would only emulate a card on the
+// processor, at the cost of some 80 MB of driver. SDL_RENDER_DRIVER in the environment still
+// decides when set.
+void ChooseRenderer() {
+  const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+  if (chosen != nullptr && *chosen != '\0') return;
+  bool renderNode = false;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().starts_with("renderD")) renderNode = true;
+  }
+  if (!renderNode) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
 
 // The processor class the SVGA library would report: family x 100 + 86.
 int RealProcessorClass() {
@@ -104,7 +109,7 @@ bool StartVideo(std::string& error) {
 class SdlHost final : public Host {
  public:
   explicit SdlHost(const MachineOverrides& o) : overrides(o) {}
-  bool Open(std::string& error);
+  bool Open(const WindowSettings& settings, std::string& error);
   ~SdlHost() override;
 
   double Now() override;
@@ -119,12 +124,17 @@ class SdlHost final : public Host {
   void HandleKey(const SDL_KeyboardEvent& key);
   bool FrameDue() const { return !frameUploaded || machine.version != shownVersion || repaint; }
   void Present();
+  SDL_Texture* Enlarged(int factor, bool pictureChanged);
   void ToggleFullscreen();
   void SaveScreenshot();
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;   // the screen, 640x480
+  SDL_Texture* enlarged = nullptr;  // the screen enlarged pixel for pixel for sharp scaling
+  int enlargedFactor = 0;
+  bool enlargedCurrent = false;  // enlarged holds the picture of shownVersion
+  ScaleMode scaleMode = ScaleMode::Sharp;
   Uint64 counterStart = 0;
   double counterFrequency = 1;
   MachineOverrides overrides;
@@ -138,13 +148,9 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlAudio> audio = std::make_unique<SdlAudio>([this] { return Now(); });
 };
 
-bool SdlHost::Open(std::string& error) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // A 640x480 picture scaled by whole factors a few times a second needs no graphics card, and
-  // staying off the GL stack keeps the game small (it would pull in some 80 MB of driver).
-  // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still override this.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
+  scaleMode = settings.scaleMode;
+  ChooseRenderer();
   // Let the desktop's screen saver work while the game waits for a key.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!StartVideo(error)) return false;
@@ -153,20 +159,34 @@ bool SdlHost::Open(std::string& error) {
   counterStart = SDL_GetPerformanceCounter();
   counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
-  int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    ScreenRect fit = FitScreen(usable.w, usable.h - DECORATION_ALLOWANCE);
-    width = std::max(fit.w, SCREEN_WIDTH);
-    height = std::max(fit.h, SCREEN_HEIGHT);
+  int width = SCREEN_WIDTH * settings.scale, height = SCREEN_HEIGHT * settings.scale;
+  if (settings.width > 0 && settings.height > 0) {
+    width = settings.width;
+    height = settings.height;
+  } else if (settings.scale <= 0) {
+    // The largest whole factor the desktop has room for.
+    width = SCREEN_WIDTH;
+    height = SCREEN_HEIGHT;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      ScreenRect fit =
+          PlanScreen(usable.w, usable.h - DECORATION_ALLOWANCE, ScaleMode::Integer).dest;
+      width = std::max(fit.w, SCREEN_WIDTH);
+      height = std::max(fit.h, SCREEN_HEIGHT);
+    }
   }
+  width = std::max(width, MIN_WINDOW_WIDTH);
+  height = std::max(height, MIN_WINDOW_HEIGHT);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                            height, flags);
   if (window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+  SDL_SetWindowMinimumSize(window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+  if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer != nullptr) {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -195,6 +215,7 @@ bool SdlHost::Open(std::string& error) {
 
 SdlHost::~SdlHost() {
   audio.reset();
+  if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -271,6 +292,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       frameUploaded = false;
+      enlargedCurrent = false;
       break;
     default:
       break;
@@ -292,7 +314,8 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 void SdlHost::Present() {
-  if (!frameUploaded || machine.version != shownVersion) {
+  bool pictureChanged = !frameUploaded || machine.version != shownVersion;
+  if (pictureChanged) {
     RenderScreenRgb(rgb.data());
     SDL_UpdateTexture(texture, nullptr, rgb.data(), SCREEN_WIDTH * sizeof(uint32_t));
     shownVersion = machine.version;
@@ -300,14 +323,44 @@ void SdlHost::Present() {
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
-  ScreenRect fit = FitScreen(width, height);
-  SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
+  ScreenPlan plan = PlanScreen(width, height, scaleMode);
+  SDL_Texture* source = plan.sharpFactor > 0 ? Enlarged(plan.sharpFactor, pictureChanged) : nullptr;
+  if (source == nullptr) {
+    // Without a render target the sharp step is left out: filtered in one step.
+    source = texture;
+    SDL_SetTextureScaleMode(texture, plan.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  SDL_Rect target{plan.dest.x, plan.dest.y, plan.dest.w, plan.dest.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, &target);
+  SDL_RenderCopy(renderer, source, nullptr, &target);
   SDL_RenderPresent(renderer);
   repaint = false;
   lastPresent = Now();
+}
+
+// The screen enlarged pixel for pixel by the factor, redrawn only when the picture changed.
+SDL_Texture* SdlHost::Enlarged(int factor, bool pictureChanged) {
+  if (enlarged != nullptr && enlargedFactor != factor) {
+    SDL_DestroyTexture(enlarged);
+    enlarged = nullptr;
+  }
+  if (enlarged == nullptr) {
+    enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
+    if (enlarged == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+    enlargedFactor = factor;
+    enlargedCurrent = false;
+  }
+  if (pictureChanged || !enlargedCurrent) {
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    if (SDL_SetRenderTarget(renderer, enlarged) != 0) return nullptr;
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    enlargedCurrent = true;
+  }
+  return enlarged;
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -338,8 +391,9 @@ void SdlHost::SaveScreenshot() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides) {
+std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides,
+                                  const WindowSettings& settings) {
   auto sdlHost = std::make_unique<SdlHost>(overrides);
-  if (!sdlHost->Open(error)) return nullptr;
+  if (!sdlHost->Open(settings, error)) return nullptr;
   return sdlHost;
 }

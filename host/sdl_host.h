@@ -6,18 +6,20 @@
 #include <string>
 
 #include "host/machine_overrides.h"
+#include "host/screen_fit.h"
 #include "platform/host.h"
 
 constexpr const char* WINDOW_TITLE = "Brassmoor's New Glimra Keno";
 
+// How the window starts.
+struct WindowSettings {
+  bool fullscreen = false;
+  int width = 0, height = 0;  // the window's size; 0: from scale
+  int scale = 0;              // the window's size as a whole factor; 0: what the desktop fits
+  ScaleMode scaleMode = ScaleMode::Sharp;
+};
+
 // Opens the window. Without a display: nullptr, and error says why in one line. The overrides
 // replace what the real machine and clock would say.
-std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides = {});
-
-// Where the 640x480 screen goes in a drawing area of the given size: the largest whole
-// multiple that fits, centred, the rest black. An area smaller than the screen gets the
-// screen shrunk to fit, 4:3 kept.
-struct ScreenRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-ScreenRect FitScreen(int areaWidth, int areaHeight);
+std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides = {},
+                                  const WindowSettings& settings = {});

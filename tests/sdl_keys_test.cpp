@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl_host.h"
-
 namespace {
 
 std::string Ext(int scan) {
@@ -156,31 +154,6 @@ TEST(SdlKeys, EveryPressIsAtMostOneBufferEntry) {
                 (chars.size() == 2 && chars[0] == '\0' && chars[1] != '\0');
       EXPECT_TRUE(ok) << "key " << sym << " mod " << mod;
     }
-  }
-}
-
-TEST(SdlHostLayout, ScreenScalesByWholeFactorsCentred) {
-  const struct {
-    int areaW, areaH;
-    ScreenRect expected;
-  } cases[] = {
-      {640, 480, {0, 0, 640, 480}},
-      {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}},
-      {1279, 959, {319, 239, 640, 480}},
-      {3840, 2160, {640, 120, 2560, 1920}},
-      {2000, 480, {680, 0, 640, 480}},
-      // Smaller than the screen: shrunk to fit, 4:3 kept.
-      {320, 240, {0, 0, 320, 240}},
-      {800, 300, {200, 0, 400, 300}},
-      {400, 600, {0, 150, 400, 300}},
-  };
-  for (const auto& c : cases) {
-    ScreenRect r = FitScreen(c.areaW, c.areaH);
-    EXPECT_EQ(r.x, c.expected.x) << c.areaW << "x" << c.areaH;
-    EXPECT_EQ(r.y, c.expected.y) << c.areaW << "x" << c.areaH;
-    EXPECT_EQ(r.w, c.expected.w) << c.areaW << "x" << c.areaH;
-    EXPECT_EQ(r.h, c.expected.h) << c.areaW << "x" << c.areaH;
   }
 }
 

@@ -175,11 +175,11 @@ convert "${shots[0]}" -type TrueColor "PNG24:$WORK/hotkey_shot.png"
 wait_for_screen marked
 # (Alt+Enter is left to the key tests: without a window manager here SDL's idea of the
 # fullscreen window and the X server's part ways.)
-# Resizing keeps the screen whole, centred and scaled by a whole factor.
-xdotool windowsize "$WINDOW" 700 500
+# Resizing keeps the screen whole and centred; these sizes hold a whole factor exactly.
+xdotool windowsize "$WINDOW" 700 480
 sleep 0.5
 wait_for_screen marked
-xdotool windowsize "$WINDOW" 1400 1000
+xdotool windowsize "$WINDOW" 1280 1000
 sleep 0.5
 wait_for_screen marked
 

@@ -1,0 +1,84 @@
+// Where the screen lands for common window and display sizes, in both scale modes.
+#include "host/screen_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+
+// gtest prints a plan this way when a case fails.
+void PrintTo(const ScreenPlan& p, std::ostream* os) {
+  *os << "{" << p.dest.x << "," << p.dest.y << " " << p.dest.w << "x" << p.dest.h << " factor "
+      << p.sharpFactor << (p.smooth ? " smooth" : " whole") << "}";
+}
+
+namespace {
+
+struct Case {
+  int areaW, areaH;
+  ScreenPlan sharp, integer;
+};
+
+// ScreenPlan{dest {x, y, w, h}, sharpFactor, smooth}
+const Case CASES[] = {
+    // Exact whole factors: pixels copied whole in both modes.
+    {640, 480, {{0, 0, 640, 480}, 0, false}, {{0, 0, 640, 480}, 0, false}},
+    {1280, 960, {{0, 0, 1280, 960}, 0, false}, {{0, 0, 1280, 960}, 0, false}},
+    {1280, 1024, {{0, 32, 1280, 960}, 0, false}, {{0, 32, 1280, 960}, 0, false}},
+    {2000, 480, {{680, 0, 640, 480}, 0, false}, {{680, 0, 640, 480}, 0, false}},
+    {3840, 2880, {{0, 0, 3840, 2880}, 0, false}, {{0, 0, 3840, 2880}, 0, false}},
+    // Common laptop and desktop screens: sharp fills the height, integer leaves a frame.
+    {1366, 768, {{171, 0, 1024, 768}, 2, true}, {{363, 144, 640, 480}, 0, false}},
+    {1280, 800, {{106, 0, 1067, 800}, 2, true}, {{320, 160, 640, 480}, 0, false}},
+    {1600, 900, {{200, 0, 1200, 900}, 2, true}, {{480, 210, 640, 480}, 0, false}},
+    {1920, 1080, {{240, 0, 1440, 1080}, 3, true}, {{320, 60, 1280, 960}, 0, false}},
+    {2560, 1440, {{320, 0, 1920, 1440}, 0, false}, {{320, 0, 1920, 1440}, 0, false}},
+    {3840, 2160, {{480, 0, 2880, 2160}, 5, true}, {{640, 120, 2560, 1920}, 0, false}},
+    // Portrait and one pixel short of a factor.
+    {1080, 1920, {{0, 555, 1080, 810}, 2, true}, {{220, 720, 640, 480}, 0, false}},
+    {1279, 959, {{0, 0, 1279, 959}, 2, true}, {{319, 239, 640, 480}, 0, false}},
+    // Smaller than the screen: filtered in one step, 4:3 kept, in both modes.
+    {320, 240, {{0, 0, 320, 240}, 0, true}, {{0, 0, 320, 240}, 0, true}},
+    {800, 300, {{200, 0, 400, 300}, 0, true}, {{200, 0, 400, 300}, 0, true}},
+    {400, 600, {{0, 150, 400, 300}, 0, true}, {{0, 150, 400, 300}, 0, true}},
+    {639, 480, {{0, 0, 639, 479}, 0, true}, {{0, 0, 639, 479}, 0, true}},
+    // No area at all (a minimised window).
+    {0, 0, {{0, 0, 0, 0}, 0, true}, {{0, 0, 0, 0}, 0, true}},
+};
+
+TEST(ScreenFit, DestinationForWindowAndDisplaySizes) {
+  for (const Case& c : CASES) {
+    EXPECT_EQ(PlanScreen(c.areaW, c.areaH, ScaleMode::Sharp), c.sharp)
+        << c.areaW << "x" << c.areaH << " sharp";
+    EXPECT_EQ(PlanScreen(c.areaW, c.areaH, ScaleMode::Integer), c.integer)
+        << c.areaW << "x" << c.areaH << " integer";
+  }
+}
+
+// Over every size up to 4K: the picture stays inside the area, centred, 4:3 within a pixel,
+// and the sharp step never enlarges less than the final size nor reduces by more than 2:1.
+TEST(ScreenFit, EverySizeStaysInsideAndSharpReductionsStaySmall) {
+  for (int w = 0; w <= 3840; w += 7) {
+    for (int h = 0; h <= 2160; h += 5) {
+      for (ScaleMode mode : {ScaleMode::Sharp, ScaleMode::Integer}) {
+        ScreenPlan p = PlanScreen(w, h, mode);
+        ASSERT_GE(p.dest.x, 0);
+        ASSERT_GE(p.dest.y, 0);
+        ASSERT_LE(p.dest.x * 2 + p.dest.w, w);
+        ASSERT_LE(p.dest.y * 2 + p.dest.h, h);
+        ASSERT_GE(p.dest.x * 2 + p.dest.w, w - 1);
+        ASSERT_GE(p.dest.y * 2 + p.dest.h, h - 1);
+        ASSERT_LE(std::abs(p.dest.w * 3 - p.dest.h * 4), 4) << w << "x" << h;
+        if (p.sharpFactor > 0) {
+          ASSERT_GT(640 * p.sharpFactor, p.dest.w) << w << "x" << h;
+          ASSERT_LE(640 * p.sharpFactor, 2 * p.dest.w) << w << "x" << h;
+        }
+        if (mode == ScaleMode::Sharp) {
+          ASSERT_TRUE(p.dest.w == w || p.dest.h == h);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
