@@ -3,7 +3,7 @@
 #   test  play, and what the test suite, the sanitizer and fuzz builds and the data tools need
 #   all   everything the project uses (the default)
 # as `make deps SET=play` or `make deps-play`. Nothing is installed when the set is complete.
-PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev
+PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libinih-dev
 PACKAGES_test := $(PACKAGES_play) clang clang-format libclang-rt-14-dev libgtest-dev \
 	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
 	python3

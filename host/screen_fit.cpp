@@ -42,3 +42,18 @@ ScreenPlan PlanScreen(int areaWidth, int areaHeight, ScaleMode mode) {
   if (below >= 1) plan.sharpFactor = below + 1;
   return plan;
 }
+
+bool ParseScaleMode(std::string_view text, ScaleMode& mode) {
+  if (text == "sharp") {
+    mode = ScaleMode::Sharp;
+  } else if (text == "integer") {
+    mode = ScaleMode::Integer;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+const char* ScaleModeName(ScaleMode mode) {
+  return mode == ScaleMode::Integer ? "integer" : "sharp";
+}

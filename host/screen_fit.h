@@ -2,10 +2,15 @@
 // gets there, so that text stays crisp at any size.
 #pragma once
 
+#include <string_view>
+
 enum class ScaleMode {
   Sharp,    // fill the largest 4:3 area: whole factors exact, others enlarged sharply
   Integer,  // the largest whole factor that fits, nothing in between
 };
+// "sharp" or "integer".
+bool ParseScaleMode(std::string_view text, ScaleMode& mode);
+const char* ScaleModeName(ScaleMode mode);
 
 struct ScreenRect {
   int x = 0, y = 0, w = 0, h = 0;

@@ -1,0 +1,97 @@
+// The window's remembered settings: written and read back, damaged files, where they live.
+#include "host/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+TEST(SettingsFile, RoundTripThroughAFolderMadeOnTheWay) {
+  GameFolder folder(false);
+  std::string path = folder.Path() + "/config/glimra-keno/settings.ini";
+  Settings saved;
+  saved.fullscreen = true;
+  saved.width = 1067;
+  saved.height = 800;
+  saved.scaleMode = ScaleMode::Integer;
+  saved.volume = 35;
+  std::string error, warning;
+  ASSERT_TRUE(SaveSettings(path, saved, error)) << error;
+  EXPECT_EQ(LoadSettings(path, warning), saved);
+  EXPECT_EQ(warning, "");
+  // Missing: the defaults, quietly.
+  EXPECT_EQ(LoadSettings(folder.Path() + "/none.ini", warning), Settings{});
+  EXPECT_EQ(warning, "");
+}
+
+TEST(SettingsFile, DamagedTextsGiveTheDefaults) {
+  const char* damaged[] = {
+      "[window\nfullscreen = true\n",          // not INI
+      "[window]\nfullscreen = maybe\n",        // a value out of its set
+      "[window]\nwidth = 800\n",               // a width without a height
+      "[window]\nwidth = -5\nheight = 600\n",  // a side out of range
+      "[window]\nwidth = 99999999\nheight = 600\n",
+      "[sound]\nvolume = 101\n",
+      "[sound]\nvolume = 5O\n",
+      "[window]\nscale-mode = blurry\n",
+  };
+  for (const char* text : damaged) {
+    Settings s;
+    s.volume = 7;
+    EXPECT_FALSE(ParseSettings(text, s)) << text;
+    EXPECT_EQ(s.volume, 7) << "a damaged file changed the settings: " << text;
+  }
+  std::string withNul("[sound]\nvolume = 5\n\0\n", 21);  // a NUL: not text
+  Settings s;
+  EXPECT_FALSE(ParseSettings(withNul, s));
+
+  // Comments, blank lines, other sections and keys of later versions are fine.
+  ASSERT_TRUE(ParseSettings("; mine\n\n[sound]\nvolume=40\nreverb = lots\n[later]\nx = 1\n", s));
+  EXPECT_EQ(s.volume, 40);
+  EXPECT_FALSE(s.fullscreen);
+}
+
+TEST(SettingsFile, ADamagedFileWarnsOnceAndIsReplacedWhole) {
+  GameFolder folder(false);
+  std::string path = folder.Path() + "/settings.ini";
+  folder.Write("settings.ini", "[window]\nfullscreen = true\nwidth = 1280\n[sound\n");
+  std::string warning;
+  EXPECT_EQ(LoadSettings(path, warning), Settings{});
+  EXPECT_NE(warning.find("damaged"), std::string::npos);
+  EXPECT_EQ(warning.find('\n'), std::string::npos) << "one line";
+
+  std::string error;
+  ASSERT_TRUE(SaveSettings(path, Settings{}, error)) << error;
+  EXPECT_EQ(folder.Read("settings.ini"), FormatSettings(Settings{}));
+  EXPECT_FALSE(folder.Exists("settings.ini.tmp"));
+
+  // A folder where the file should be is damaged too, and cannot be replaced.
+  std::filesystem::create_directory(folder.Path() + "/d");
+  warning.clear();
+  EXPECT_EQ(LoadSettings(folder.Path() + "/d", warning), Settings{});
+  EXPECT_NE(warning, "");
+  EXPECT_FALSE(SaveSettings(folder.Path() + "/d", Settings{}, error));
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(SettingsFile, PathFollowsTheConfigFolder) {
+  std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/home/p", 1);
+  setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(SettingsPath(), "/cfg/glimra-keno/settings.ini");
+  setenv("XDG_CONFIG_HOME", "relative", 1);  // ignored, as the XDG rules say
+  EXPECT_EQ(SettingsPath(), "/home/p/.config/glimra-keno/settings.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsPath(), "");
+  setenv("HOME", oldHome.c_str(), 1);
+  if (!oldConfig.empty()) setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+}
+
+}  // namespace
