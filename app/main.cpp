@@ -14,6 +14,8 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/sdl_host.h"
+#include "host/settings_file.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 
 namespace {
@@ -137,15 +139,29 @@ int RunHeadless(const Options& o) {
 }
 
 int RunWindow(const Options& o) {
+  std::string settingsPath = SettingsPath(), warning;
+  Settings saved = LoadSettings(settingsPath, warning);
+  if (!warning.empty()) std::cerr << "keno: " << warning << "\n";
   std::string error;
-  std::unique_ptr<Host> window = MakeSdlHost(error, o.machine);
+  std::unique_ptr<SdlWindow> window =
+      MakeSdlHost(error, o.machine, SettingsForRun(saved, o.window));
   if (!window) {
     std::cerr << "keno: no display available (" << error
               << "); to play without a window run: keno --headless --script FILE\n";
     return EXIT_ERROR;
   }
-  ScopedHost scope(*window);
-  return ExitStatus(Play());
+  Settings atStart = window->Kept();
+  EndReason reason;
+  {
+    ScopedHost scope(*window);
+    reason = Play();
+  }
+  Settings keep = SettingsToKeep(saved, atStart, window->Kept());
+  if (!settingsPath.empty() && (keep != saved || !warning.empty() || !FileExists(settingsPath)) &&
+      !SaveSettings(settingsPath, keep, error)) {
+    std::cerr << "keno: settings not kept: " << error << "\n";
+  }
+  return ExitStatus(reason);
 }
 
 int Run(int argc, char** argv) {

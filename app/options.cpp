@@ -56,6 +56,41 @@ const OptionSpec OPTIONS[] = {
      [](Options& o, const std::string& v) {
        o.machine.displayMemoryKb = ParseIntIn("--video-memory", v, 0, 1 << 20);
      }},
+    {"fullscreen", 0, nullptr, false, "window: start fullscreen (Alt+Enter toggles)",
+     [](Options& o, const std::string&) {
+       o.window.fullscreen = true;
+       o.windowOnlyGiven.push_back("--fullscreen");
+     }},
+    {"window", 0, nullptr, false, "window: start in a window, not fullscreen",
+     [](Options& o, const std::string&) {
+       o.window.fullscreen = false;
+       o.windowOnlyGiven.push_back("--window");
+     }},
+    {"scale", 0, "N", false, "window: start at N times 640x480",
+     [](Options& o, const std::string& v) {
+       o.window.scale = ParseIntIn("--scale", v, 1, 8);
+       o.windowOnlyGiven.push_back("--scale");
+     }},
+    {"scale-mode", 0, "MODE", false,
+     "window: sharp (fill the screen, the default) or integer (whole factors only)",
+     [](Options& o, const std::string& v) {
+       ScaleMode mode;
+       if (!ParseScaleMode(v, mode)) {
+         throw UsageError("bad value for --scale-mode: '" + v + "' (want sharp or integer)");
+       }
+       o.window.scaleMode = mode;
+       o.windowOnlyGiven.push_back("--scale-mode");
+     }},
+    {"volume", 0, "0..100", false, "window: the sound's volume in percent",
+     [](Options& o, const std::string& v) {
+       o.window.volume = ParseIntIn("--volume", v, 0, MAX_VOLUME);
+       o.windowOnlyGiven.push_back("--volume");
+     }},
+    {"mute", 0, nullptr, false, "window: no sound out, for this run",
+     [](Options& o, const std::string&) {
+       o.window.muted = true;
+       o.windowOnlyGiven.push_back("--mute");
+     }},
 };
 
 constexpr int LONG_ONLY_BASE = 256;
@@ -187,6 +222,9 @@ Options ParseCommandLine(int argc, char** argv) {
         o.headlessOnlyGiven.front() +
             " is for headless runs; add --headless, or leave it out to play in the window",
         false);
+  }
+  if (o.headless && !o.windowOnlyGiven.empty()) {
+    throw UsageError(o.windowOnlyGiven.front() + " is for the window; leave out --headless", false);
   }
   if (o.headless && o.script.empty()) Refuse("--headless needs --script FILE");
   return o;

@@ -7,6 +7,7 @@
 
 #include "host/headless_host.h"
 #include "host/machine_overrides.h"
+#include "host/window_settings.h"
 
 enum class Action { Play, Help, Version };
 
@@ -18,6 +19,9 @@ struct Options {
   MachineOverrides machine;
   // Options met so far that only a headless run takes, for the window's refusal.
   std::vector<std::string> headlessOnlyGiven;
+  WindowChoices window;
+  // Options met so far that only the window takes, for the headless runner's refusal.
+  std::vector<std::string> windowOnlyGiven;
 };
 
 // A bad command line; what() is the one line that says what is wrong.

@@ -120,6 +120,10 @@ void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
 void SdlAudio::Fill(float* out, int count) {
   double start = timeline_->NextBuffer(clock_(), static_cast<size_t>(count));
   synth_->Render(events_, start, out, static_cast<size_t>(count));
+  float gain = gain_;
+  if (gain != 1.0f) {
+    for (int i = 0; i < count; ++i) out[i] *= gain;
+  }
   double keepFrom = start - KEEP_PLAYED_SECONDS;
   std::erase_if(events_,
                 [keepFrom](const ToneEvent& e) { return e.start + e.duration < keepFrom; });

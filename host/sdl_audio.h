@@ -2,6 +2,7 @@
 // square wave by the audio thread, on a sample clock tied to the host's clock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ class SdlAudio {
   void Close();
   void Schedule(const ToneEvent& event);
   void Stop(double at);
+  // Scales the output (0 silent, 1 as rendered); the timeline goes on unchanged.
+  void SetGain(float gain) { gain_ = gain; }
   // An open device costs the audio thread's wake-up for every buffer, even in silence. While
   // the program waits for a key the device is closed once its sound has ended, and opened
   // again when the key arrives, before the program can queue the key's sound.
@@ -44,6 +47,7 @@ class SdlAudio {
   void Fill(float* out, int count);
 
   std::function<double()> clock_;
+  std::atomic<float> gain_ = 1.0f;
   uint32_t device_ = 0;
   bool subsystemOpen_ = false;
   bool suspended_ = false;

@@ -30,6 +30,12 @@ constexpr int DECORATION_ALLOWANCE = 64;
 // Half the screen each way: below that the text is past reading even filtered.
 constexpr int MIN_WINDOW_WIDTH = SCREEN_WIDTH / 2, MIN_WINDOW_HEIGHT = SCREEN_HEIGHT / 2;
 
+// Loudness follows roughly the square of the amplitude, so the volume steps sound even.
+float GainOf(int volume) {
+  float v = static_cast<float>(std::clamp(volume, 0, MAX_VOLUME)) / MAX_VOLUME;
+  return v * v;
+}
+
 // A graphics card draws the smooth step of sharp scaling for nothing. Without one (no render
 // node) SDL's own software renderer is used: a GL stack would only emulate a card on the
 // processor, at the cost of some 80 MB of driver. SDL_RENDER_DRIVER in the environment still
@@ -106,7 +112,7 @@ bool StartVideo(std::string& error) {
   return true;
 }
 
-class SdlHost final : public Host {
+class SdlHost final : public SdlWindow {
  public:
   explicit SdlHost(const MachineOverrides& o) : overrides(o) {}
   bool Open(const WindowSettings& settings, std::string& error);
@@ -118,6 +124,7 @@ class SdlHost final : public Host {
   MachineFacts Facts() override;
   void ScheduleTone(const ToneEvent& tone) override { audio->Schedule(tone); }
   void StopSound(double at) override { audio->Stop(at); }
+  Settings Kept() override;
 
  private:
   void HandleEvent(const SDL_Event& event);
@@ -126,6 +133,8 @@ class SdlHost final : public Host {
   void Present();
   SDL_Texture* Enlarged(int factor, bool pictureChanged);
   void ToggleFullscreen();
+  bool Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+  void NoteWindowedSize();
   void SaveScreenshot();
 
   SDL_Window* window = nullptr;
@@ -135,6 +144,8 @@ class SdlHost final : public Host {
   int enlargedFactor = 0;
   bool enlargedCurrent = false;  // enlarged holds the picture of shownVersion
   ScaleMode scaleMode = ScaleMode::Sharp;
+  int volume = MAX_VOLUME;
+  int windowedWidth = 0, windowedHeight = 0;  // the size when last not fullscreen
   Uint64 counterStart = 0;
   double counterFrequency = 1;
   MachineOverrides overrides;
@@ -149,7 +160,8 @@ class SdlHost final : public Host {
 };
 
 bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
-  scaleMode = settings.scaleMode;
+  scaleMode = settings.kept.scaleMode;
+  volume = settings.kept.volume;
   ChooseRenderer();
   // Let the desktop's screen saver work while the game waits for a key.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -159,11 +171,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   counterStart = SDL_GetPerformanceCounter();
   counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
-  int width = SCREEN_WIDTH * settings.scale, height = SCREEN_HEIGHT * settings.scale;
-  if (settings.width > 0 && settings.height > 0) {
-    width = settings.width;
-    height = settings.height;
-  } else if (settings.scale <= 0) {
+  int width = settings.kept.width, height = settings.kept.height;
+  if (width <= 0 || height <= 0) {
     // The largest whole factor the desktop has room for.
     width = SCREEN_WIDTH;
     height = SCREEN_HEIGHT;
@@ -178,7 +187,7 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   width = std::max(width, MIN_WINDOW_WIDTH);
   height = std::max(height, MIN_WINDOW_HEIGHT);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.kept.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                             height, flags);
   if (window == nullptr) {
@@ -186,7 +195,9 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
-  if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  if (settings.kept.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  windowedWidth = width;
+  windowedHeight = height;
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer != nullptr) {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -209,6 +220,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_EventState(SDL_KEYUP, SDL_IGNORE);
   Present();
+  // Volume and mute change the output only; the game's own sound setting is its business.
+  audio->SetGain(settings.muted ? 0.0f : GainOf(volume));
   audio->Open();  // without a device it says so once and the game plays silently
   return true;
 }
@@ -287,6 +300,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnded{EndReason::WindowClosed};
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteWindowedSize();
       repaint = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -363,8 +377,26 @@ SDL_Texture* SdlHost::Enlarged(int factor, bool pictureChanged) {
   return enlarged;
 }
 
+Settings SdlHost::Kept() {
+  NoteWindowedSize();
+  Settings s;
+  s.fullscreen = Fullscreen();
+  s.width = windowedWidth;
+  s.height = windowedHeight;
+  s.scaleMode = scaleMode;
+  s.volume = volume;
+  return s;
+}
+
+void SdlHost::NoteWindowedSize() {
+  // A maximised window's size is the desktop's, not one the player chose.
+  if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+}
+
 void SdlHost::ToggleFullscreen() {
-  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  bool fullscreen = Fullscreen();
+  NoteWindowedSize();
   SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
   repaint = true;
@@ -391,8 +423,8 @@ void SdlHost::SaveScreenshot() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides,
-                                  const WindowSettings& settings) {
+std::unique_ptr<SdlWindow> MakeSdlHost(std::string& error, const MachineOverrides& overrides,
+                                       const WindowSettings& settings) {
   auto sdlHost = std::make_unique<SdlHost>(overrides);
   if (!sdlHost->Open(settings, error)) return nullptr;
   return sdlHost;

@@ -6,20 +6,19 @@
 #include <string>
 
 #include "host/machine_overrides.h"
-#include "host/screen_fit.h"
+#include "host/window_settings.h"
 #include "platform/host.h"
 
 constexpr const char* WINDOW_TITLE = "Brassmoor's New Glimra Keno";
 
-// How the window starts.
-struct WindowSettings {
-  bool fullscreen = false;
-  int width = 0, height = 0;  // the window's size; 0: from scale
-  int scale = 0;              // the window's size as a whole factor; 0: what the desktop fits
-  ScaleMode scaleMode = ScaleMode::Sharp;
+class SdlWindow : public Host {
+ public:
+  // The window's state as the settings file keeps it (the size is the last one it had when
+  // not fullscreen).
+  virtual Settings Kept() = 0;
 };
 
 // Opens the window. Without a display: nullptr, and error says why in one line. The overrides
 // replace what the real machine and clock would say.
-std::unique_ptr<Host> MakeSdlHost(std::string& error, const MachineOverrides& overrides = {},
-                                  const WindowSettings& settings = {});
+std::unique_ptr<SdlWindow> MakeSdlHost(std::string& error, const MachineOverrides& overrides = {},
+                                       const WindowSettings& settings = {});

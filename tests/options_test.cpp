@@ -106,4 +106,40 @@ TEST(Options, TimesTakeFractionsToTheMicrosecond) {
   }
 }
 
+// The window's options in both modes: the window takes them, a headless run refuses them.
+TEST(Options, WindowOptionsInBothModes) {
+  struct Case {
+    std::initializer_list<const char*> args;
+    const char* refusal;  // nullptr: taken
+  } window[] = {
+      {{"--fullscreen"}, nullptr},
+      {{"--window"}, nullptr},
+      {{"--scale=3"}, nullptr},
+      {{"--scale", "0"}, "bad value for --scale: '0' (want 1..8)"},
+      {{"--scale-mode", "integer"}, nullptr},
+      {{"--scale-mode=blurry"}, "bad value for --scale-mode: 'blurry' (want sharp or integer)"},
+      {{"--volume=0"}, nullptr},
+      {{"--volume", "101"}, "bad value for --volume: '101' (want 0..100)"},
+      {{"--mute"}, nullptr},
+  };
+  for (const Case& c : window) {
+    EXPECT_EQ(Refusal(c.args), c.refusal ? c.refusal : "") << *c.args.begin();
+  }
+  Options o = Parse(
+      {"--fullscreen", "--window", "--scale=2", "--scale-mode=integer", "--volume=35", "--mute"});
+  EXPECT_EQ(o.window.fullscreen, false) << "the last of --fullscreen and --window wins";
+  EXPECT_EQ(o.window.scale, 2);
+  EXPECT_EQ(o.window.scaleMode, ScaleMode::Integer);
+  EXPECT_EQ(o.window.volume, 35);
+  EXPECT_TRUE(o.window.muted);
+  EXPECT_FALSE(Parse({}).window.fullscreen.has_value());
+
+  for (const char* option :
+       {"--fullscreen", "--window", "--scale=2", "--scale-mode=sharp", "--volume=5", "--mute"}) {
+    std::string said = Refusal({"--headless", "--script=s.keys", option});
+    std::string name = std::string(option).substr(0, std::string(option).find('='));
+    EXPECT_EQ(said, name + " is for the window; leave out --headless");
+  }
+}
+
 }  // namespace

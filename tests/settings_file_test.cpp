@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/window_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -92,6 +93,41 @@ TEST(SettingsFile, PathFollowsTheConfigFolder) {
   EXPECT_EQ(SettingsPath(), "");
   setenv("HOME", oldHome.c_str(), 1);
   if (!oldConfig.empty()) setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+}
+
+// The command line wins for its run; the file keeps what the player changed while playing.
+TEST(SettingsFile, OptionsLastOneRunAndThePlayersChangesAreKept) {
+  Settings saved;
+  saved.width = 1280;
+  saved.height = 960;
+  saved.volume = 60;
+  WindowChoices choices;
+  choices.fullscreen = true;
+  choices.scale = 1;
+  choices.volume = 10;
+  choices.muted = true;
+  WindowSettings run = SettingsForRun(saved, choices);
+  EXPECT_TRUE(run.kept.fullscreen);
+  EXPECT_EQ(run.kept.width, 640);
+  EXPECT_EQ(run.kept.height, 480);
+  EXPECT_EQ(run.kept.volume, 10);
+  EXPECT_EQ(run.kept.scaleMode, ScaleMode::Sharp);
+  EXPECT_TRUE(run.muted);
+
+  // Nothing changed while playing: the file stays as it was.
+  EXPECT_EQ(SettingsToKeep(saved, run.kept, run.kept), saved);
+  // The player left fullscreen and resized the window: both kept, the volume option not.
+  Settings atEnd = run.kept;
+  atEnd.fullscreen = false;
+  atEnd.width = 1000;
+  atEnd.height = 700;
+  Settings kept = SettingsToKeep(saved, run.kept, atEnd);
+  EXPECT_FALSE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 1000);
+  EXPECT_EQ(kept.height, 700);
+  EXPECT_EQ(kept.volume, 60);
+  // Without choices the run starts as the file says.
+  EXPECT_EQ(SettingsForRun(saved, {}).kept, saved);
 }
 
 }  // namespace

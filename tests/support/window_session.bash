@@ -13,8 +13,10 @@ copy_game_data() {
 }
 
 # start_xvfb WORK_DIR SIZE: starts Xvfb on a free display (SIZE like 1280x1024), exports
-# DISPLAY and sets XVFB_PID. Returns 1 when the server does not come up.
+# DISPLAY and sets XVFB_PID. Returns 1 when the server does not come up. The window's settings
+# go to WORK_DIR/config too, so a session neither reads nor changes the player's own.
 start_xvfb() {
+  export XDG_CONFIG_HOME="$1/config"
   local numberFile="$1/xvfb.display"
   exec 3>"$numberFile"
   Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp >"$1/xvfb.log" 2>&1 &
