@@ -16,7 +16,9 @@
 #include "host/sdl_host.h"
 #include "host/settings_file.h"
 #include "platform/files.h"
+#include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "sound/effects.h"
 
 namespace {
 constexpr int EXIT_QUIT = 0, EXIT_ERROR = 1, EXIT_USAGE = 2, EXIT_SCRIPT_END = 3;
@@ -74,7 +76,7 @@ bool WriteState(const std::string& path, EndReason reason) {
   std::ostringstream j;
   j << "{\n"
     << "  \"cash\": " << gs.cash << ",\n  \"coinsBet\": " << gs.coinsBet
-    << ",\n  \"soundEnabled\": " << gs.soundEnabled << ",\n  \"startTime\": " << gs.startTime
+    << ",\n  \"soundEnabled\": " << soundEnabled << ",\n  \"startTime\": " << gs.startTime
     << ",\n  \"gamesPlayed\": " << gs.gamesPlayed << ",\n  \"totalPicks\": " << gs.totalPicks
     << ",\n  \"totalHits\": " << gs.totalHits << ",\n  \"totalBet\": " << gs.totalBet
     << ",\n  \"totalWon\": " << gs.totalWon
@@ -85,9 +87,10 @@ bool WriteState(const std::string& path, EndReason reason) {
     << ",\n  \"cursorNumber\": " << gs.cursorNumber << ",\n  \"gameNumber\": " << gs.gameNumber
     << ",\n  \"ticketPlayed\": " << (gs.ticketPlayed ? "true" : "false")
     << ",\n  \"hitBoxShown\": " << (gs.hitBoxShown ? "true" : "false")
-    << ",\n  \"savedVideoMode\": " << gs.savedVideoMode
-    << ",\n  \"errorText\": " << JsonString(gs.errorText)
-    << ",\n  \"errorClass\": " << gs.errorClass << ",\n  \"errorKey\": " << JsonString(gs.errorKey)
+    << ",\n  \"savedVideoMode\": " << machine.savedVideoMode
+    << ",\n  \"errorText\": " << JsonString(errorHandler.text)
+    << ",\n  \"errorClass\": " << errorHandler.errorClass
+    << ",\n  \"errorKey\": " << JsonString(errorHandler.key)
     << ",\n  \"recordDateText\": " << JsonString(gs.recordDateText)
     << ",\n  \"exit\": " << JsonString(ExitName(reason)) << "\n}\n";
   std::ofstream f(path, std::ios::binary);

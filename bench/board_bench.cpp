@@ -30,8 +30,8 @@ double Seconds(Clock::duration d) {
 void DrawWholeBoardScreen() {
   DrawGameScreen();
   DrawTitleBanner();
-  DrawBoardSquares(0);
-  DrawBoardNumbers(0);
+  DrawBoardSquares(gs.ticket, 0);
+  DrawBoardNumbers(gs.ticket, 0);
   DrawMeterBoxes();
   SetPrintColour(14);
   PrintCash(200);

@@ -49,11 +49,11 @@ Figures StatisticsScreen() {
   EnterGraphicsMode();
   DrawGameScreen();
   SetPrintColour(14);
-  ShowStatistics();  // warm the font files into the cache
+  ShowStatistics(gs.startTime);  // warm the font files into the cache
   std::vector<double> ms;
   for (int i = 0; i < ROUNDS; ++i) {
     const auto t0 = Clock::now();
-    ShowStatistics();
+    ShowStatistics(gs.startTime);
     ms.push_back(Ms(Clock::now() - t0));
   }
   return Summary(ms);
@@ -106,7 +106,7 @@ Figures QuitFileWork() {
   for (int i = 0; i < ROUNDS; ++i) {
     std::ofstream(SCORECARD_FILE, std::ios::binary | std::ios::trunc) << kept;
     const auto t0 = Clock::now();
-    AppendScorecardRecord();
+    AppendScorecardRecord(gs);
     ScorecardLines lines;
     LoadScorecard(lines);
     ms.push_back(Ms(Clock::now() - t0));

@@ -26,6 +26,10 @@ int RandomNumber() {
   return static_cast<int>((r * BOARD_NUMBERS) >> 32) + 1;
 }
 
+void ResetGenerator() {
+  generator = std::mt19937{};
+}
+
 void DrawNumbersFrom(uint32_t seed) {
   gs.drawList.fill(0);
   generator.seed(seed);

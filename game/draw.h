@@ -4,6 +4,8 @@
 #include <cstdint>
 
 int RandomNumber();
+// The generator as it was at start-up.
+void ResetGenerator();
 // Re-seeds from the time of day and draws.
 void DrawNumbers();
 // The draw from a given seed; DrawNumbers passes the clock.

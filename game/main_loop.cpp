@@ -5,10 +5,13 @@
 #include "game/game_state.h"
 #include "game/marking.h"
 #include "game/payout.h"
+#include "game/program_state.h"
+#include "game/sound_option.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/run_time_error.h"
 #include "platform/video_modes.h"
@@ -21,7 +24,6 @@
 #include "screen/messages.h"
 #include "screen/text_renderer.h"
 #include "sound/effects.h"
-#include "sound/sound_option.h"
 
 namespace {
 constexpr char TITLE_PICTURE[] = "BKBANDS2.BMR";
@@ -42,22 +44,20 @@ void ClearTicket() {
 }  // namespace
 
 void StartGame() {
-  ResetGameState();
-  hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
-  markBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
-  betBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  ResetProgram();
+  MakeBlockBuffers();
   LoadBoardGeometry();
   LoadBlockFiles();
   EnterGraphicsMode();
-  gs.savedVideoMode = GetVideoMode();
+  machine.savedVideoMode = GetVideoMode();
   StartupChecks();
   ShowPicture(TITLE_PICTURE);
   PauseForKey(5);
-  SetVideoMode(gs.savedVideoMode);
+  SetVideoMode(machine.savedVideoMode);
   gs.startTime = ClockSeconds();
   EnterGraphicsMode();
   SetPaletteEntry(1, 0, 0, 25);
-  gs.soundEnabled = AskSoundOption();
+  soundEnabled = AskSoundOption();
   gs.cash = START_CASH;
   DisplayOff();
   DrawBoardScreen();
@@ -70,8 +70,8 @@ void StartGame() {
 void DrawBoardScreen() {
   DrawGameScreen();
   DrawTitleBanner();
-  DrawBoardSquares(0);
-  DrawBoardNumbers(0);
+  DrawBoardSquares(gs.ticket, 0);
+  DrawBoardNumbers(gs.ticket, 0);
   ShowBetPanel();
   DrawMeterBoxes();
   SetPrintColour(14);
@@ -150,8 +150,8 @@ void PlayTicket() {
 void PlaySameNumbers() {
   ++gs.gameNumber;
   PrintGameCount(gs.gameNumber);
-  DrawBoardSquares(gs.spotCount);
-  DrawBoardNumbers(gs.spotCount);
+  DrawBoardSquares(gs.ticket, gs.spotCount);
+  DrawBoardNumbers(gs.ticket, gs.spotCount);
   ClearBottomStrip();
   UseFontFile(1);
   ShowBetPanel();
@@ -169,8 +169,8 @@ void ChooseNewNumbers() {
   FillBox(100, 35, 539, 110, 1);
   DrawTitleBanner();
   gs.spotCount = 0;
-  DrawBoardSquares(0);
-  DrawBoardNumbers(0);
+  DrawBoardSquares(gs.ticket, 0);
+  DrawBoardNumbers(gs.ticket, 0);
   ClearBottomStrip();
   ShowBetPanel();
   gs.gameNumber = 1;
@@ -188,14 +188,14 @@ void ChooseNewNumbers() {
 
 void ShowStatisticsFromLoop() {
   ClearBottomStrip();
-  ShowStatistics();
+  ShowStatistics(gs.startTime);
   ShowKeyHelp();
   PlaySoundEffect(5);
 }
 
 void RecordRunIfDue() {
   if (!gs.scorecardDue) return;
-  AppendScorecardRecord();
+  AppendScorecardRecord(gs);
   ShowScorecard();
   WaitAnyKey();
 }

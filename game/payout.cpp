@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/result_message.h"
 #include "platform/clock.h"
 #include "screen/banner.h"
-#include "screen/messages.h"
 #include "screen/shapes.h"
 #include "screen/text_renderer.h"
 #include "sound/effects.h"

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/game_state.h"
+#include "game/program_state.h"
 #include "host/png_writer.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
-#include "screen/text_renderer.h"
-#include "sound/music.h"
-#include "sound/tone_queue.h"
 
 HeadlessHost::HeadlessHost(KeyScript script, HeadlessOptions options)
     : script_(std::move(script)), options_(std::move(options)) {}
@@ -66,11 +63,7 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
 
 ScopedHost::ScopedHost(Host& h) {
   host = &h;
-  ResetMachine();
-  ResetGameState();
-  ResetToneQueue();
-  ResetMusicState();
-  ResetTextRenderer();
+  ResetProgram();
 }
 
 ScopedHost::~ScopedHost() {

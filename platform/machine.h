@@ -36,6 +36,7 @@ struct Machine {
   bool pictureAreaActive = false;  // the SVGA library's drawing area, set by EnterPictureMode
   bool pointerRunning = false;
   int identifiedAdapter = -1;  // -1 until the adapter has been identified once
+  int savedVideoMode = 0;      // the mode start-up found, which pictures and errors go back to
   // Bumped by every change that can alter what the screen shows, so hosts present only on change.
   uint64_t version = 0;
 };

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pcx.h"
+#include "platform/tone_queue.h"
 #include "platform/video_modes.h"
-#include "sound/tone_queue.h"
 
 std::array<uint8_t, 768> picturePalette{};
 
@@ -64,7 +63,7 @@ void ShowPicture(const std::string& fileName) {
   SetPaletteRange(picturePalette, 0, 255);
   if (DrawPictureFile(*file) != PCX_OK) {
     PlayTone(FAILURE_TONE_HZ, FAILURE_TONE_TICKS);
-    SetVideoMode(gs.savedVideoMode);
+    SetVideoMode(machine.savedVideoMode);
   }
 }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "game/game_state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
+#include "platform/tone_queue.h"
 #include "platform/video_modes.h"
-#include "sound/tone_queue.h"
+
+ErrorHandlerState errorHandler;
 
 namespace {
 constexpr int LINE_WIDTH = 79;
@@ -26,15 +27,15 @@ void ShowLine(const std::string& text, int y, int fg, int bg) {
 }
 
 ErrorOutcome ErrorPrompt() {
-  gs.errorText = Padded("Press Any Key To Continue *OR* Press <ESC> TO Terminate Program");
-  ShowLine(gs.errorText, 460, 12, 8);
-  gs.errorKey = "";
-  gs.errorKey = WaitAnyKey();
-  if (gs.errorKey == "\x1b") TerminateProgram();
-  gs.errorText = std::string(LINE_WIDTH, ' ');
-  ShowLine(gs.errorText, 440, 0, 0);
-  ShowLine(gs.errorText, 460, 0, 0);
-  return gs.errorClass == 2 ? ErrorOutcome::Retry : ErrorOutcome::Skip;
+  errorHandler.text = Padded("Press Any Key To Continue *OR* Press <ESC> TO Terminate Program");
+  ShowLine(errorHandler.text, 460, 12, 8);
+  errorHandler.key = "";
+  errorHandler.key = WaitAnyKey();
+  if (errorHandler.key == "\x1b") TerminateProgram();
+  errorHandler.text = std::string(LINE_WIDTH, ' ');
+  ShowLine(errorHandler.text, 440, 0, 0);
+  ShowLine(errorHandler.text, 460, 0, 0);
+  return errorHandler.errorClass == 2 ? ErrorOutcome::Retry : ErrorOutcome::Skip;
 }
 }  // namespace
 
@@ -60,23 +61,23 @@ int ErrorClassOf(int number) {
 
 ErrorOutcome HandleRunTimeError(int number) {
   PlayTone(100, 20);
-  gs.errorClass = ErrorClassOf(number);
-  switch (gs.errorClass) {
+  errorHandler.errorClass = ErrorClassOf(number);
+  switch (errorHandler.errorClass) {
     case 1:
-      gs.errorText = Padded("ERROR: Corrupt File, Missing File, or Bad File Name");
+      errorHandler.text = Padded("ERROR: Corrupt File, Missing File, or Bad File Name");
       break;
     case 2:
-      gs.errorText =
+      errorHandler.text =
           Padded("ERROR: Disk Problem (Full, Media Error, Not Ready, Write Protect, etc.)");
       break;
     default:
-      gs.errorText = "ERROR: Run Time Error Number " + NumberText(number);
+      errorHandler.text = "ERROR: Run Time Error Number " + NumberText(number);
       break;
   }
-  ShowLine(gs.errorText, 440, 12, 8);
-  if (gs.errorClass != 3) return ErrorPrompt();
-  gs.errorText = "Program Will Terminate...Press A Key...";
-  ShowLine(gs.errorText, 460, 12, 8);
+  ShowLine(errorHandler.text, 440, 12, 8);
+  if (errorHandler.errorClass != 3) return ErrorPrompt();
+  errorHandler.text = "Program Will Terminate...Press A Key...";
+  ShowLine(errorHandler.text, 460, 12, 8);
   WaitAnyKey();
   TerminateProgram();
 }
@@ -94,7 +95,7 @@ void RunStep(const std::function<void()>& step) {
 
 void TerminateProgram() {
   StopPointer();
-  SetVideoMode(gs.savedVideoMode);
+  SetVideoMode(machine.savedVideoMode);
   throw ProgramEnded{EndReason::Error};
 }
 

@@ -36,6 +36,14 @@ struct ProgramEnded {
   EndReason reason;
 };
 
+// What the handler last showed, the class it found and the key that answered its prompt.
+struct ErrorHandlerState {
+  std::string text;
+  int errorClass = 0;
+  std::string key;
+};
+extern ErrorHandlerState errorHandler;
+
 [[noreturn]] void RaiseRunTimeError(int number);
 // 1 file error, 2 disk error, 3 any other.
 int ErrorClassOf(int number);

@@ -1,6 +1,5 @@
 #include "records/clock_texts.h"
 
-#include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
 #include "records/field_value.h"
@@ -52,7 +51,7 @@ std::string PlayingTimeLine(float now, float startTime) {
          (DecimalValue(count) == 1 ? " minute." : " minutes.");
 }
 
-void ShowPlayingTime(std::string& text) {
+void ShowPlayingTime(std::string& text, float startTime) {
   float now = ClockSeconds();
   long hour = RoundedValue(Mid(text, 1, 2));
   std::string minutesText = Mid(text, 4, 2);
@@ -64,8 +63,8 @@ void ShowPlayingTime(std::string& text) {
   text = NumberText(hour) + ":" + minutesText + " " + suffix;
 
   // The clock starts again at 0 at midnight; a reading below the start belongs to the next day.
-  if (now < gs.startTime) now += SECONDS_PER_DAY;
-  float minutes = (now - gs.startTime) / 60.0f;
+  if (now < startTime) now += SECONDS_PER_DAY;
+  float minutes = (now - startTime) / 60.0f;
   std::string count = CountText(minutes);
   std::string line =
       "You have been playing for: " + count + (DecimalValue(count) == 1 ? " minute." : " minutes.");

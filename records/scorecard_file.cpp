@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
@@ -97,12 +96,12 @@ void WriteScorecard(const ScorecardLines& lines) {
   WriteFileAtomic(SCORECARD_FILE, AsBytes(text));
 }
 
-std::string RecordLine() {
-  std::string line = NumberText(gs.totalWon);
-  for (long figure : {gs.gamesPlayed, gs.totalPicks, gs.totalHits, gs.totalBet}) {
+std::string RecordLine(const RunFigures& run) {
+  std::string line = NumberText(run.totalWon);
+  for (long figure : {run.gamesPlayed, run.totalPicks, run.totalHits, run.totalBet}) {
     line += FIELD_SEPARATOR + NumberText(figure);
   }
-  return line + FIELD_SEPARATOR + gs.recordDateText;
+  return line + FIELD_SEPARATOR + run.recordDateText;
 }
 
 std::string WithoutLeadingBlanks(const std::string& text) {
@@ -121,7 +120,7 @@ std::string TakeField(std::string& rest) {
 }
 }  // namespace
 
-void AppendScorecardRecord() {
+void AppendScorecardRecord(RunFigures& run) {
   RunStep([] {
     if (!FileExists(SCORECARD_FILE)) {
       std::string text;
@@ -131,8 +130,8 @@ void AppendScorecardRecord() {
   });
   std::string date = SystemDateText();
   FormatDateText(date);
-  gs.recordDateText = date;
-  RunStep([] { AppendFileBytes(SCORECARD_FILE, AsBytes(RecordLine() + "\r\n")); });
+  run.recordDateText = date;
+  RunStep([&run] { AppendFileBytes(SCORECARD_FILE, AsBytes(RecordLine(run) + "\r\n")); });
 }
 
 void LoadScorecard(ScorecardLines& lines) {

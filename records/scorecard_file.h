@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "records/run_figures.h"
+
 constexpr char SCORECARD_FILE[] = "SCORECRD.BMR";
 constexpr char FIELD_SEPARATOR = '\xFE';
 
@@ -11,7 +13,9 @@ struct ScorecardFields {
   std::string cashWins, games, picks, hits, cashBets, date;
 };
 
-void AppendScorecardRecord();
+// Adds the run as a line at the end of the file (made first if missing); the record's date
+// goes into run.recordDateText.
+void AppendScorecardRecord(RunFigures& run);
 // Lines 1..20 of the rewritten file (index 0 unused).
 using ScorecardLines = std::array<std::string, 22>;
 void LoadScorecard(ScorecardLines& lines);

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/run_time_error.h"
 #include "records/clock_texts.h"
+#include "records/run_figures.h"
 #include "screen/blocks.h"
 #include "screen/board.h"
 #include "screen/draw_macro.h"
@@ -70,7 +70,7 @@ void DrawPanel() {
 }
 
 // Date, clock, playing time and the starting stake at the head of the panel.
-void DrawHeading() {
+void DrawHeading(float startTime) {
   UseFontFile(2);
   SelectFont(3);
   DrawCentred(138, "YOUR KENO GAME STATISTICS", 15);
@@ -84,7 +84,7 @@ void DrawHeading() {
       {ShapeKind::Outline, 186, 164, 454, 197, 8},
       {ShapeKind::Filled, 186, 165, 453, 197, 0},
   });
-  ShowPlayingTime(time);
+  ShowPlayingTime(time, startTime);
   SetTextInk(15);
   DrawText(425, 151, time);
   DrawCentred(183, "Starting Cash Stake:  $ 200.00 Dollars.", 7);
@@ -128,13 +128,13 @@ const char* StatisticsVerdict(long won, long bet) {
   return "Guess what?  You're ahead of the game!  Wow.";
 }
 
-void ShowStatistics() {
+void ShowStatistics(float startTime) {
   DrawKeyHint();  // the message strip back to its key hint
   BlockBuffer saved = MakeBlockBuffer(SCREEN_SAVE_WORDS);
   GetBlock(PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM, saved);
   RunStep([&] { SaveMemoryImage(SCREEN_SAVE_FILE, saved, SCREEN_SAVE_BYTES); });
   DrawPanel();
-  DrawHeading();
+  DrawHeading(startTime);
   long bet = 0, won = 0;
   DrawFigures(bet, won);
   DrawCentred(380, StatisticsVerdict(won, bet), 15);

@@ -2,6 +2,7 @@
 
 constexpr char SCREEN_SAVE_FILE[] = "SAVESCN.BMR";
 
-void ShowStatistics();
+// The statistics panel over the board until a key; startTime is the clock reading at start-up.
+void ShowStatistics(float startTime);
 // The line under the figures, by dollars won against dollars bet.
 const char* StatisticsVerdict(long won, long bet);

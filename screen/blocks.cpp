@@ -120,6 +120,12 @@ void PutBlock(int x, int y, const BlockBuffer& buffer) {
   MarkScreenChanged();
 }
 
+void MakeBlockBuffers() {
+  hitBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  markBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+  betBoxBlock = MakeBlockBuffer(BLOCK_WORDS);
+}
+
 void LoadBlockFiles() {
   RunStep([] { LoadMemoryImage("HITBOX.GRP", hitBoxBlock); });
   RunStep([] { LoadMemoryImage("MARKBOX.GRP", markBoxBlock); });

@@ -25,6 +25,9 @@ void GetBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer);
 void PutBlock(int x, int y, const BlockBuffer& buffer);
 
 extern BlockBuffer hitBoxBlock, markBoxBlock, betBoxBlock;
+// The three panels' buffers at the size start-up gives them, empty.
+void MakeBlockBuffers();
+// Reads the three panels' files into their buffers.
 void LoadBlockFiles();
 void ShowHitBox();
 void ShowMarkingPanel();

@@ -1,6 +1,5 @@
 #include "screen/board.h"
 
-#include "game/game_state.h"
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 #include "screen/shapes.h"
@@ -117,9 +116,9 @@ void DrawGameScreen() {
   FillMessageStrip(1);
 }
 
-bool IsMarked(int n, int spots) {
+bool IsMarked(const Ticket& ticket, int n, int spots) {
   for (int j = 1; j <= spots && j <= MAX_SPOTS; ++j) {
-    if (gs.ticket[j] == n) return true;
+    if (ticket[j] == n) return true;
   }
   return false;
 }
@@ -134,19 +133,19 @@ void DrawKeyHint() {
   DrawText(x, 262, KEY_HINT);
 }
 
-void DrawBoardSquares(int spots) {
+void DrawBoardSquares(const Ticket& ticket, int spots) {
   DrawKeyHint();
   int x1 = 0, y1 = 0;
   for (int n = 1; n <= BOARD_NUMBERS; ++n) {
     FaceCorner(n, x1, y1);
-    FillBox(x1, y1, x1 + 24, y1 + 24, IsMarked(n, spots) ? 14 : 9);
+    FillBox(x1, y1, x1 + 24, y1 + 24, IsMarked(ticket, n, spots) ? 14 : 9);
   }
 }
 
-void DrawBoardNumbers(int spots) {
+void DrawBoardNumbers(const Ticket& ticket, int spots) {
   UseFontFile(1);
   SelectFont(5);
-  for (int n = 1; n <= BOARD_NUMBERS; ++n) DrawSquareLabel(n, IsMarked(n, spots) ? 12 : 15);
+  for (int n = 1; n <= BOARD_NUMBERS; ++n) DrawSquareLabel(n, IsMarked(ticket, n, spots) ? 12 : 15);
 }
 
 void FillSquare(int n, int colour) {

@@ -1,6 +1,13 @@
 // The game screen: background, board panel, squares and their number labels.
 #pragma once
 
+#include <array>
+
+constexpr int BOARD_NUMBERS = 80;
+constexpr int MAX_SPOTS = 10;
+// The player's marked numbers, entries 1..MAX_SPOTS.
+using Ticket = std::array<int, MAX_SPOTS + 1>;
+
 struct SquareGeometry {
   int x1, y1, x2, y2;  // face, inclusive
   int labelX, labelY;  // label position; the label text is drawn at (labelX - 6, labelY)
@@ -10,8 +17,8 @@ extern SquareGeometry boardGeometry[81];  // entries 1..80
 
 void LoadBoardGeometry();
 void DrawGameScreen();
-void DrawBoardSquares(int spots);
-void DrawBoardNumbers(int spots);
+void DrawBoardSquares(const Ticket& ticket, int spots);
+void DrawBoardNumbers(const Ticket& ticket, int spots);
 void FillSquare(int n, int colour);
 void DrawSquareLabel(int n, int colour);
 void ClearTitleStrip();
@@ -25,4 +32,4 @@ void DrawKeyHint();
 // The inside of the message strip in one colour.
 void FillMessageStrip(int colour);
 // Whether square n stands among the first `spots` entries of the ticket.
-bool IsMarked(int n, int spots);
+bool IsMarked(const Ticket& ticket, int n, int spots);

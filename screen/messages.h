@@ -1,5 +1,4 @@
-// Result message in the middle strip and the key help bar.
+// The key help bar.
 #pragma once
 
-void ShowResultMessage(long payout, int hits);
 void ShowKeyHelp();

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
+#include "platform/tone_queue.h"
 #include "sound/music.h"
-#include "sound/tone_queue.h"
+
+int soundEnabled = SOUND_ON;
 
 namespace {
 // The working string a tune effect is copied into before it is played.
@@ -28,7 +29,7 @@ void PlaySweep() {
 }  // namespace
 
 void PlaySoundEffect(int number) {
-  if (gs.soundEnabled == 0) return;
+  if (soundEnabled == SOUND_OFF) return;
   switch (number) {
     case 1:
       return PlayTone(1600, 0.5f);

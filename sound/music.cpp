@@ -3,8 +3,8 @@
 #include <map>
 
 #include "platform/run_time_error.h"
+#include "platform/tone_queue.h"
 #include "sound/music_parser.h"
-#include "sound/tone_queue.h"
 
 namespace {
 MusicState musicState;

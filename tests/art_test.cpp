@@ -58,6 +58,7 @@ TEST(ArtTest, BlocksFitTheirBuffersAndTheirPlaces) {
 TEST(ArtTest, HitBoxLeavesTheSpotsAndHitsFieldsLightGrey) {
   VirtualMachine vm;
   GameFolder folder;
+  MakeBlockBuffers();
   LoadBlockFiles();
   EnterGraphicsMode();
   ShowHitBox();

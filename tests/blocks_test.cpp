@@ -216,7 +216,7 @@ TEST(BlockFilesScenario, MissingHitBoxIsSkippedThenItsFirstPutEndsTheProgram) {
   const VirtualMachine::Outcome outcome = RunWholeGame(vm);
   EXPECT_FALSE(outcome.returned);
   EXPECT_EQ(outcome.reason, EndReason::Error);
-  EXPECT_EQ(gs.errorClass, 3);
+  EXPECT_EQ(errorHandler.errorClass, 3);
   int errorTones = 0;
   for (const ToneEvent& t : vm.Host().Sound().Events())
     if (t.frequency == 100 && std::abs(t.duration - 20 * TICK_SECONDS) < 1e-3) ++errorTones;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/result_message.h"
 #include "platform/cell_font.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -111,13 +112,13 @@ TEST_F(BoardTest, GameScreenPanelFramesAndStrip) {
 
 TEST_F(BoardTest, SquaresShowOnlyTheFirstSpotsOfTheTicketAsMarked) {
   gs.ticket = {0, 7, 41, 80, 3};
-  DrawBoardSquares(3);
+  DrawBoardSquares(gs.ticket, 3);
   ExpectPixels({{359, 130, 14},
                 {173, 309, 14},
                 {488, 411, 14},  // 7, 41, 80
                 {219, 130, 9},
                 {149, 130, 9}});  // 3 lies beyond 3 spots
-  DrawBoardSquares(0);
+  DrawBoardSquares(gs.ticket, 0);
   ExpectPixels({{359, 130, 9}, {173, 309, 9}, {488, 411, 9}});
 }
 
@@ -234,8 +235,8 @@ int CountColour(int x1, int y1, int x2, int y2, int colour) {
 TEST_F(BoardTest, LabelsAndKeyHintWithTheShippedFonts) {
   GameFolder folder;
   gs.ticket = {0, 7, 80, 8};
-  DrawBoardSquares(2);
-  DrawBoardNumbers(2);
+  DrawBoardSquares(gs.ticket, 2);
+  DrawBoardNumbers(gs.ticket, 2);
   for (int n : {7, 80, 8, 1}) {
     const SquareGeometry& g = boardGeometry[n];
     const bool marked = n != 8 && n != 1;
@@ -247,7 +248,7 @@ TEST_F(BoardTest, LabelsAndKeyHintWithTheShippedFonts) {
   // A result message leaves no trace once the squares are repainted.
   ShowResultMessage(60, 5);
   ASSERT_GT(CountColour(186, 263, 453, 278, 14), 100);
-  DrawBoardSquares(2);
+  DrawBoardSquares(gs.ticket, 2);
   EXPECT_EQ(CountColour(186, 263, 453, 278, 14), 0);
   EXPECT_GT(CountColour(186, 263, 453, 278, 0), 20);  // the hint in black
   EXPECT_GT(CountColour(186, 263, 453, 278, 7), 20);  // and its light grey copy

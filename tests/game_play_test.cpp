@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/marking.h"
 #include "game/payout.h"
+#include "game/result_message.h"
 #include "host/headless_host.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -18,7 +19,6 @@
 #include "platform/run_time_error.h"
 #include "screen/blocks.h"
 #include "screen/board.h"
-#include "screen/messages.h"
 #include "sound/effects.h"
 #include "tests/test_support.h"
 

@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/pcx.h"
 #include "platform/video_modes.h"
+#include "sound/effects.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -235,7 +236,7 @@ TEST(ShowPictureTest, FailuresLeaveTheScreenAsDescribed) {
     GameFolder folder(false);
     if (c.present) folder.Write("P.BMR", AsText(c.file));
     EnterGraphicsMode();
-    gs.savedVideoMode = GetVideoMode();
+    machine.savedVideoMode = GetVideoMode();
     machine.pixels[5] = 3;
     ShowPicture("P.BMR");
     EXPECT_EQ(machine.mode, c.mode) << c.what;
@@ -281,7 +282,7 @@ TEST(ShowPictureScenario, MissingTitlePictureGivesAFiveSecondBlackPause) {
   const auto& tones = vm.Host().Sound().Events();
   ASSERT_FALSE(tones.empty());
   EXPECT_NEAR(tones.front().start, 91 * TICK_SECONDS, 0.06);
-  EXPECT_EQ(gs.soundEnabled, -1);
+  EXPECT_EQ(soundEnabled, -1);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(ClockTexts, ClockTextKeepsTheHourUpToTwelveAsAm) {
   };
   for (const auto& c : cases) {
     std::string text = c.system;
-    ShowPlayingTime(text);
+    ShowPlayingTime(text, gs.startTime);
     EXPECT_EQ(text, c.shown) << c.system;
   }
 }

@@ -60,7 +60,7 @@ TEST_F(ScorecardTest, RecordLineAndFirstQuitWithoutAFile) {
     folder.Remove(SCORECARD_FILE);
     VirtualMachine vm;  // starts on 15 January 2026
     PlayedRun(won);
-    AppendScorecardRecord();
+    AppendScorecardRecord(gs);
     const std::string line = " " + std::to_string(won) + SEP + " 12" + SEP + " 54" + SEP + " 9" +
                              SEP + " 60" + SEP + "Jan 15, 2026";
     EXPECT_EQ(gs.recordDateText, "Jan 15, 2026");
@@ -149,7 +149,7 @@ TEST_F(ScorecardTest, ShortFileReportsEachMissingLineAndKeepsTheFile) {
   WatchedQuit quit("a b c d e f g h i j k");  // 10 missing lines, then the key of error 5
   PlayedRun(25);
   EXPECT_TRUE(quit.Ends([] {
-    AppendScorecardRecord();
+    AppendScorecardRecord(gs);
     ScorecardLines lines;
     LoadScorecard(lines);
   }));
@@ -209,7 +209,7 @@ TEST_F(ScorecardTest, StopAtEveryStepLeavesAWholeFile) {
     StopAtFileStep(stop);
     bool stopped = false;
     try {
-      AppendScorecardRecord();
+      AppendScorecardRecord(gs);
       ScorecardLines lines;
       LoadScorecard(lines);
     } catch (const SimulatedStop&) {
@@ -231,12 +231,12 @@ TEST_F(ScorecardTest, FullDiskIsRetriedAfterAKey) {
   PlayedRun(70);
   FailNthFileCall(FileCall::Write, 1, ENOSPC);
   auto outcome = vm.Run([] {
-    AppendScorecardRecord();
+    AppendScorecardRecord(gs);
     ScorecardLines lines;
     LoadScorecard(lines);
   });
   EXPECT_TRUE(outcome.returned);
-  EXPECT_EQ(gs.errorClass, 2);
+  EXPECT_EQ(errorHandler.errorClass, 2);
   EXPECT_EQ(OnDisk().substr(0, 4), " 70" + SEP);
 }
 
@@ -252,9 +252,9 @@ TEST_F(ScorecardTest, ReadOnlyPlaceAndFullDiskKeepTheOldFileWhenThePlayerGivesUp
     } else {
       SetDiskSpace(300);  // room for a part of the copy only
     }
-    auto outcome = vm.Run([] { AppendScorecardRecord(); });
+    auto outcome = vm.Run([] { AppendScorecardRecord(gs); });
     EXPECT_EQ(outcome.reason, EndReason::Error);
-    EXPECT_EQ(gs.errorClass, 2);
+    EXPECT_EQ(errorHandler.errorClass, 2);
     EXPECT_EQ(OnDisk(), old);
     EXPECT_FALSE(folder.Exists(std::string(SCORECARD_FILE) + ".tmp"));
   }

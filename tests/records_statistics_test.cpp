@@ -36,7 +36,7 @@ struct StatisticsTest : ::testing::Test {
       f = {CellText(14, 49, 8, 14), CellText(16, 49, 8, 14), CellText(18, 49, 8, 14),
            CellText(23, 49, 8, 14)};
     };
-    ShowStatistics();
+    ShowStatistics(gs.startTime);
     return f;
   }
 };
@@ -102,7 +102,7 @@ TEST_F(StatisticsTest, ClosingRestoresTheBoardAndTheSaveFileIsRewritten) {
   }
   const auto before = machine.pixels;
   for (int round = 0; round < 2; ++round) {
-    ShowStatistics();
+    ShowStatistics(gs.startTime);
     EXPECT_TRUE(machine.keyBuffer.empty());
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
       for (int x = 0; x < SCREEN_WIDTH; ++x) {
@@ -120,8 +120,8 @@ TEST_F(StatisticsTest, ClosingRestoresTheBoardAndTheSaveFileIsRewritten) {
 TEST_F(StatisticsTest, FullDiskForTheSaveFileIsRetriedAfterAKey) {
   WatchingHost vm("a x");
   FailNthFileCall(FileCall::Write, 1, ENOSPC);
-  ShowStatistics();
-  EXPECT_EQ(gs.errorClass, 2);
+  ShowStatistics(gs.startTime);
+  EXPECT_EQ(errorHandler.errorClass, 2);
   EXPECT_EQ(folder.Read(SCREEN_SAVE_FILE).size(), 7u + 9000u);
 }
 }  // namespace

@@ -26,7 +26,7 @@ struct StepRun {
 StepRun FailingStep(const std::string& keys, int error, int failures) {
   VirtualMachine vm(keys);
   EnterGraphicsMode();
-  gs.savedVideoMode = MODE_GRAPHICS;
+  machine.savedVideoMode = MODE_GRAPHICS;
   StepRun run;
   run.outcome = vm.Run([&] {
     RunStep([&] {
@@ -62,7 +62,7 @@ TEST(RunTimeError, LinesAndBlanking) {
   VirtualMachine vm("a");
   EnterGraphicsMode();
   FillBox(0, 430, 639, 479, 4);
-  gs.errorKey = "";
+  errorHandler.key = "";
   // Draw the prompt and stop at the key to look at the lines.
   bool sawLines = false;
   vm.Run([&] {
@@ -73,9 +73,9 @@ TEST(RunTimeError, LinesAndBlanking) {
       }
     });
   });
-  EXPECT_EQ(gs.errorClass, 1);
-  EXPECT_EQ(gs.errorKey, "a");
-  EXPECT_EQ(gs.errorText, std::string(79, ' '));
+  EXPECT_EQ(errorHandler.errorClass, 1);
+  EXPECT_EQ(errorHandler.key, "a");
+  EXPECT_EQ(errorHandler.text, std::string(79, ' '));
   // The lines are black bands from x 0 to 631; the rest of the bottom strip stays.
   for (int y : {440, 455, 460, 475}) {
     EXPECT_EQ(GetPixel(0, y), 0);
@@ -89,7 +89,7 @@ TEST(RunTimeError, NumberLineOfOtherErrors) {
   VirtualMachine vm("a");
   EnterGraphicsMode();
   vm.Run([] { RunStep([] { RaiseRunTimeError(5); }); });
-  EXPECT_EQ(gs.errorText, "Program Will Terminate...Press A Key...");
-  EXPECT_EQ(gs.errorClass, 3);
+  EXPECT_EQ(errorHandler.text, "Program Will Terminate...Press A Key...");
+  EXPECT_EQ(errorHandler.errorClass, 3);
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sound/sound_option.h"
+#include "game/sound_option.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/video_modes.h"
 #include "screen/blocks.h"
+#include "sound/effects.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(SoundOptionTest, KeysAnswerOrBeep) {
     auto outcome = vm.Run([&] { answer = AskSoundOption(); });
     EXPECT_TRUE(outcome.returned) << c.keys;
     EXPECT_EQ(answer, c.answer) << c.keys;
-    EXPECT_EQ(gs.soundEnabled, c.answer) << c.keys;
+    EXPECT_EQ(soundEnabled, c.answer) << c.keys;
     EXPECT_EQ(Beeps(vm), c.beeps) << c.keys;
   }
 }
@@ -73,7 +74,7 @@ TEST(SoundOptionTest, KeysPressedBeforeTheQuestionAreDiscarded) {
   VirtualMachine vm("ENTER");
   WriteNoisePicture();
   PrepareScreen();
-  gs.soundEnabled = 0;
+  soundEnabled = 0;
   machine.keyBuffer = {'D', 0, 72};
   EXPECT_EQ(AskSoundOption(), -1);
   EXPECT_EQ(Beeps(vm), 0);
@@ -130,7 +131,7 @@ TEST(SoundOptionTest, MissingPictureSkippedThenRefusedByTheBlockPut) {
   int warnings = 0;
   for (const ToneEvent& e : vm.Host().Sound().Events()) warnings += e.frequency == 100;
   EXPECT_EQ(warnings, 2);  // file not found, then error 5
-  EXPECT_EQ(gs.soundEnabled, -1);
+  EXPECT_EQ(soundEnabled, -1);
 }
 
 }  // namespace

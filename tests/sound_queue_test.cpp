@@ -8,9 +8,9 @@
 #include "game/game_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/tone_queue.h"
 #include "sound/effects.h"
 #include "sound/music.h"
-#include "sound/tone_queue.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -239,7 +239,7 @@ TEST_F(SoundQueueTest, BackgroundMusicReturnsOnceQueued) {
 }
 
 TEST_F(SoundQueueTest, SoundOffSilencesEffectsButNotTheWarningTonesOrTheBeep) {
-  gs.soundEnabled = 0;
+  soundEnabled = 0;
   for (int effect = -1; effect <= 12; ++effect) PlaySoundEffect(effect);
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(Now(), 0);

@@ -11,6 +11,7 @@
 
 #include "game/game_state.h"
 #include "game/payout.h"
+#include "game/result_message.h"
 #include "host/headless_host.h"
 #include "host/png_writer.h"
 #include "platform/graphics.h"
@@ -62,8 +63,8 @@ void BoardScreen() {
   const int marked[] = {7, 10, 20, 30, 41, 55, 71, 80};
   gs.spotCount = 0;
   for (int n : marked) gs.ticket[size_t(++gs.spotCount)] = n;
-  DrawBoardSquares(gs.spotCount);
-  DrawBoardNumbers(gs.spotCount);
+  DrawBoardSquares(gs.ticket, gs.spotCount);
+  DrawBoardNumbers(gs.ticket, gs.spotCount);
   ShowPayTable(gs.spotCount);
   ShowKeyHelp();
   DrawMeterBoxes();
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   WriteScreenPng(out + "/font_board.png");
   ShowResultMessage(60, 5);
   WriteScreenPng(out + "/font_result.png");
-  ShowStatistics();  // the script's shot takes it while it waits for its key
+  ShowStatistics(gs.startTime);  // the script's shot takes it while it waits for its key
   SoundScreenTexts();
   WriteScreenPng(out + "/font_sound.png");
   return 0;

@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "game/main_loop.h"
+#include "game/sound_option.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/png_writer.h"
@@ -13,7 +14,6 @@
 #include "platform/run_time_error.h"
 #include "screen/banner.h"
 #include "screen/board.h"
-#include "sound/sound_option.h"
 #include "tools/art_files.h"
 
 namespace {
@@ -38,6 +38,7 @@ void Figure(int x1, int y1, int x2, int y2, const std::string& text) {
 }
 
 void Previews(const std::string& dir) {
+  MakeBlockBuffers();
   LoadBlockFiles();
   BoardScreen();
   Shot(dir, "board_bet");

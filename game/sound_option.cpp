@@ -1,8 +1,7 @@
-#include "sound/sound_option.h"
+#include "game/sound_option.h"
 
 #include <string>
 
-#include "game/game_state.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -12,6 +11,7 @@
 #include "screen/blocks.h"
 #include "screen/draw_macro.h"
 #include "screen/text_renderer.h"
+#include "sound/effects.h"
 
 namespace {
 constexpr int KEY_ENTER = 13;
@@ -87,11 +87,11 @@ int ReadAnswer() {
 
 int AskSoundOption() {
   FlushKeys();
-  gs.soundEnabled = -1;
+  soundEnabled = SOUND_ON;
   BlockBuffer picture = MakeBlockBuffer(SCREEN_SAVE_WORDS);
   RunStep([&picture] { LoadMemoryImage("NOISE.BMR", picture); });
   DrawPanel(picture);
   DrawPlate();
-  gs.soundEnabled = ReadAnswer();
-  return gs.soundEnabled;
+  soundEnabled = ReadAnswer();
+  return soundEnabled;
 }

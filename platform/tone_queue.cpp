@@ -1,4 +1,4 @@
-#include "sound/tone_queue.h"
+#include "platform/tone_queue.h"
 
 #include <algorithm>
 #include <cmath>

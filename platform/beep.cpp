@@ -1,5 +1,5 @@
 #include "platform/keyboard.h"
-#include "sound/tone_queue.h"
+#include "platform/tone_queue.h"
 
 namespace {
 // The console's bell: the note of its usual timer divisor 1331, for a quarter of a second.
