@@ -16,7 +16,7 @@ struct WindowChoices {
 };
 
 struct WindowSettings {
-  Settings kept;    // fullscreen, size, scale mode, volume
+  Settings kept;  // fullscreen, size, scale mode, volume
   bool muted = false;
 };
 
