@@ -1,7 +1,7 @@
 #include "game/bet.h"
 
 #include "game/game_state.h"
-#include "game/main_loop.h"
+#include "game/quit.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
@@ -14,20 +14,13 @@ namespace {
 constexpr int ENTER = 13, ESC = 27;
 constexpr float COIN_PAUSE = 0.15f;
 
-[[noreturn]] void QuitAtBetPrompt() {
-  RecordRunIfDue();
-  ShowPicture("EFX-0004.BMR");
-  PauseForKey(15);
-  EndProgram();
-}
-
 // One character at a time: an extended key is a NUL and its scan code, each refused alone.
 int ReadCoins() {
   for (;;) {
     const int c = ReadChar();
     if (c >= '1' && c <= '5') return c - '0';
     if (c == ENTER) return 5;
-    if (c == ESC) QuitAtBetPrompt();
+    if (c == ESC) QuitProgram(QuitFrom::BetPrompt);
     PlaySoundEffect(4);
   }
 }

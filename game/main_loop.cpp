@@ -6,17 +6,15 @@
 #include "game/marking.h"
 #include "game/payout.h"
 #include "game/program_state.h"
+#include "game/quit.h"
 #include "game/sound_option.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/run_time_error.h"
 #include "platform/video_modes.h"
-#include "records/scorecard_file.h"
-#include "records/scorecard_screen.h"
 #include "records/statistics.h"
 #include "screen/banner.h"
 #include "screen/blocks.h"
@@ -27,7 +25,6 @@
 
 namespace {
 constexpr char TITLE_PICTURE[] = "BKBANDS2.BMR";
-constexpr char EXIT_PICTURE[] = "EFX-0004.BMR";
 
 void ResetCursor() {
   gs.cursorLeft = 147;
@@ -109,7 +106,7 @@ void DispatchKey(int code) {
       }
       break;
     case 27:
-      QuitGame();
+      QuitProgram(QuitFrom::MainLoop);
     case 32:
       marking ? MarkNumber() : PlaySoundEffect(2);
       break;
@@ -191,22 +188,6 @@ void ShowStatisticsFromLoop() {
   ShowStatistics(gs.startTime);
   ShowKeyHelp();
   PlaySoundEffect(5);
-}
-
-void RecordRunIfDue() {
-  if (!gs.scorecardDue) return;
-  AppendScorecardRecord(gs);
-  ShowScorecard();
-  WaitAnyKey();
-}
-
-void QuitGame() {
-  RecordRunIfDue();
-  ShowPicture(EXIT_PICTURE);
-  PauseForKey(15);
-  RunStep([] { DeleteFileIfExists(SCREEN_SAVE_FILE); });
-  EnterTextMode();
-  EndProgram();
 }
 
 void RunProgram() {

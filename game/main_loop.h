@@ -12,8 +12,5 @@ void PlayTicket();
 void PlaySameNumbers();
 void ChooseNewNumbers();
 void ShowStatisticsFromLoop();
-[[noreturn]] void QuitGame();
 // Runs the whole program; returns only by the ProgramEnded exception.
 void RunProgram();
-// The scorecard steps shared by both quit paths: append, show, wait for a key.
-void RecordRunIfDue();

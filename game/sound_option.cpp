@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/quit.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -63,14 +64,6 @@ void DrawPlate() {
   DrawCentred("(Enter=enabled)", 275);
 }
 
-[[noreturn]] void QuitFromSoundOption() {
-  ShowPicture("EFX-0004.BMR");
-  PauseForKey(15);
-  RunStep([] { DeleteFileIfExists("SAVESCN.BMR"); });
-  EnterTextMode();
-  EndProgram();
-}
-
 // Takes characters until one answers the question; an extended key is two characters, each
 // judged on its own.
 int ReadAnswer() {
@@ -79,7 +72,7 @@ int ReadAnswer() {
     if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
     if (c == 'D') return 0;
     if (c == KEY_ENTER) return -1;
-    if (c == KEY_ESC) QuitFromSoundOption();
+    if (c == KEY_ESC) QuitProgram(QuitFrom::SoundQuestion);
     Beep();
   }
 }

@@ -1,8 +1,9 @@
 // The whole program on the virtual machine: start-up checks, the key dispatch of both phases,
-// the game counters, and the quit from the main loop.
+// the game counters, and the quits from the main loop and from outside.
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
+#include "game/quit.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "tests/test_support.h"
@@ -53,6 +54,23 @@ TEST(Spine, QuitFromTheMainLoopRecordsTheRunAndCleansUp) {
   EXPECT_TRUE(folder.Exists("SCORECRD.BMR"));
   EXPECT_FALSE(folder.Exists("SAVESCN.BMR"));
   EXPECT_EQ(machine.mode, MODE_TEXT_80);
+}
+
+TEST(Spine, QuitFromOutsideRecordsTheRunWithoutScreensOrWaits) {
+  GameFolder folder;
+  // A game and the statistics, then the script runs out with the board showing.
+  VirtualMachine vm("d 5 SPACE ENTER F3 x");
+  ASSERT_EQ(RunWholeGame(vm).reason, EndReason::ScriptEnd);
+  ASSERT_TRUE(folder.Exists("SAVESCN.BMR"));
+  const double before = vm.Host().Now();
+  // A wait for a key would end the used-up script; the outside quit must not wait at all.
+  auto outcome = vm.Run([] { QuitProgram(QuitFrom::Outside); });
+  EXPECT_EQ(outcome.reason, EndReason::Quit);
+  EXPECT_EQ(vm.Host().Now(), before);
+  EXPECT_EQ(machine.mode, MODE_GRAPHICS);  // the board stays: no scorecard, no exit picture
+  EXPECT_NE(folder.Read("SCORECRD.BMR").find(gs.recordDateText + "\r\n"), std::string::npos);
+  EXPECT_FALSE(gs.recordDateText.empty());
+  EXPECT_FALSE(folder.Exists("SAVESCN.BMR"));
 }
 
 TEST(Spine, StartupChecksRefuseInOrder) {

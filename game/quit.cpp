@@ -1,0 +1,35 @@
+#include "game/quit.h"
+
+#include "game/game_state.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/picture.h"
+#include "platform/run_time_error.h"
+#include "platform/video_modes.h"
+#include "records/scorecard_file.h"
+#include "records/scorecard_screen.h"
+#include "records/statistics.h"
+
+namespace {
+constexpr char EXIT_PICTURE[] = "EFX-0004.BMR";
+constexpr int EXIT_PAUSE_SECONDS = 15;
+}  // namespace
+
+void QuitProgram(QuitFrom where) {
+  const bool screens = where != QuitFrom::Outside;
+  if (gs.scorecardDue) {
+    AppendScorecardRecord(gs);
+    if (screens) {
+      ShowScorecard();
+      WaitAnyKey();
+    }
+  }
+  if (screens) {
+    ShowPicture(EXIT_PICTURE);
+    PauseForKey(EXIT_PAUSE_SECONDS);
+  }
+  if (where == QuitFrom::BetPrompt) EndProgram();
+  RunStep([] { DeleteFileIfExists(SCREEN_SAVE_FILE); });
+  if (screens) EnterTextMode();
+  EndProgram();
+}
