@@ -45,8 +45,9 @@ build-game: deps-play
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target keno game_data
 
+# The data from the build, the scorecard in the player's own folder (out of reach of clean).
 run: build-game
-	cd $(BUILD)/game && ./keno
+	$(BUILD)/game/keno --data-dir $(BUILD)/game
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)

@@ -2,12 +2,14 @@
 // turns the way it ended into the exit status.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "app/folders.h"
 #include "app/options.h"
 #include "game/game_state.h"
 #include "game/main_loop.h"
@@ -115,6 +117,10 @@ int RunHeadless(const Options& o) {
   std::string error;
   auto script = ParseKeyScript(text.str(), error);
   if (!script) throw UsageError(error);
+  std::error_code made;
+  std::filesystem::create_directories(o.outDir, made);
+  if (made)
+    throw std::runtime_error("cannot make --out folder " + o.outDir + ": " + made.message());
   HeadlessHost headless(*script, HeadlessSettings(o));
   ScopedHost scope(headless);
   EndReason reason;
@@ -179,6 +185,12 @@ int Run(int argc, char** argv) {
     case Action::Play:
       break;
   }
+  // Settled before anything is drawn: a save folder that cannot be used ends the run here.
+  Folders folders = FindFolders(FolderFactsOf(options.dataDir, options.saveDir));
+  PrepareSaveFolder(folders);
+  std::string missing = MissingDataLine(folders);
+  if (!missing.empty()) std::cerr << "keno: " << missing << "\n";
+  SetFileFolders(folders.dataPaths, folders.save);
   return options.headless ? RunHeadless(options) : RunWindow(options);
 }
 }  // namespace

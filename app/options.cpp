@@ -25,6 +25,10 @@ const OptionSpec OPTIONS[] = {
      [](Options& o, const std::string&) { o.action = Action::Help; }},
     {"version", 'V', nullptr, false, "show the version and exit",
      [](Options& o, const std::string&) { o.action = Action::Version; }},
+    {"data-dir", 0, "DIR", false, "read the data files from DIR",
+     [](Options& o, const std::string& v) { o.dataDir = v; }},
+    {"save-dir", 0, "DIR", false, "write the scorecard and screenshots into DIR",
+     [](Options& o, const std::string& v) { o.saveDir = v; }},
     {"headless", 0, nullptr, false, "run without a window or audio device, on a virtual clock",
      [](Options& o, const std::string&) { o.headless = true; }},
     {"script", 0, "FILE", true, "the key script to play",
@@ -233,8 +237,13 @@ Options ParseCommandLine(int argc, char** argv) {
 std::string UsageText() {
   std::ostringstream out;
   out << "Usage: keno [options]\n"
-         "Plays keno in a window. The data files are read from, and the scorecard written to,\n"
-         "the current directory.\n"
+         "Plays keno in a window. The data files are read from --data-dir, else from the\n"
+         "current directory when it holds them, else from the installed data folder. The\n"
+         "scorecard and screenshots are written to --save-dir, else to the current directory\n"
+         "when the data came from there, else to $XDG_DATA_HOME/" KENO_PACKAGE
+         " (by default\n"
+         "~/.local/share/" KENO_PACKAGE
+         ").\n"
          "\n"
          "Options:\n";
   for (const OptionSpec& spec : OPTIONS) out << HelpLine(spec);

@@ -16,6 +16,7 @@ struct Options {
   bool headless = false;
   std::string script, state, soundLog, wav;
   std::string outDir = ".";
+  std::string dataDir, saveDir;
   MachineOverrides machine;
   // Options met so far that only a headless run takes, for the window's refusal.
   std::vector<std::string> headlessOnlyGiven;

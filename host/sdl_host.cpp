@@ -14,6 +14,7 @@
 #include "host/screen_fit.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
@@ -409,10 +410,10 @@ void SdlHost::SaveScreenshot() {
   char name[64];
   std::snprintf(name, sizeof name, "keno-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day,
                 second / 3600, second / 60 % 60, second % 60);
-  std::string path = std::string(name) + ".png";
+  std::string path = PathOf(std::string(name) + ".png");
   for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
     std::fclose(existing);
-    path = std::string(name) + "-" + std::to_string(n) + ".png";
+    path = PathOf(std::string(name) + "-" + std::to_string(n) + ".png");
   }
   if (WriteScreenPng(path)) {
     std::fprintf(stderr, "keno: screenshot saved as %s\n", path.c_str());

@@ -54,6 +54,11 @@ int DosErrorOf(int err) {
   }
 }
 
+struct Folders {
+  std::map<std::string, std::string> dataPaths;
+  std::string save;
+} folders;
+
 [[noreturn]] void Fail(int err) {
   RaiseRunTimeError(DosErrorOf(err));
 }
@@ -68,7 +73,7 @@ class OpenFile {
  public:
   OpenFile(const std::string& name, int flags, bool changesDirectory) {
     Check(FileCall::Open, changesDirectory);
-    fd_ = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+    fd_ = ::open(PathOf(name).c_str(), flags | O_CLOEXEC, 0644);
     if (fd_ < 0) Fail(errno);
   }
   OpenFile(const OpenFile&) = delete;
@@ -111,9 +116,20 @@ void Sync(const OpenFile& file) {
 
 }  // namespace
 
+void SetFileFolders(std::map<std::string, std::string> dataPaths, std::string saveFolder) {
+  folders = {std::move(dataPaths), std::move(saveFolder)};
+}
+
+std::string PathOf(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  auto data = folders.dataPaths.find(name);
+  if (data != folders.dataPaths.end()) return data->second;
+  return folders.save.empty() ? name : folders.save + "/" + name;
+}
+
 bool FileExists(const std::string& name) {
   struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(PathOf(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Bytes ReadWholeFile(const std::string& name) {
@@ -155,10 +171,10 @@ void ReplaceFile(const std::string& name, const Bytes& data, bool flush) {
     if (flush) Sync(file);
     file.Close();
     Check(FileCall::Rename, true);
-    if (::rename(temp.c_str(), name.c_str()) != 0) Fail(errno);
+    if (::rename(PathOf(temp).c_str(), PathOf(name).c_str()) != 0) Fail(errno);
   } catch (const RunTimeError&) {
     // The old file is untouched; only the half-made copy goes.
-    ::unlink(temp.c_str());
+    ::unlink(PathOf(temp).c_str());
     throw;
   }
 }
@@ -184,5 +200,5 @@ void AppendFileBytes(const std::string& name, const Bytes& data) {
 
 void DeleteFileIfExists(const std::string& name) {
   Check(FileCall::Unlink, true);
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) Fail(errno);
+  if (::unlink(PathOf(name).c_str()) != 0 && errno != ENOENT) Fail(errno);
 }

@@ -1,14 +1,21 @@
-// The current directory's files. Every read, write and delete of the program goes through
-// here so that faults (a full disk, a read-only place, a stop halfway) can be injected.
-// Failures raise run-time errors with the DOS error numbers.
+// The game's files, by the names the game gives them. Every read, write and delete of the
+// program goes through here so that faults (a full disk, a read-only place, a stop halfway)
+// can be injected. Failures raise run-time errors with the DOS error numbers.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
+
+// Where names lead: each data file to the path it was found at, every other name (the files
+// the game writes) into the save folder. Until this is called, and for a name with a '/' in
+// it, a name is a path as it stands (in the current folder).
+void SetFileFolders(std::map<std::string, std::string> dataPaths, std::string saveFolder);
+std::string PathOf(const std::string& name);
 
 bool FileExists(const std::string& name);
 // The whole file; raises the error of a failing step (53 when it does not exist).

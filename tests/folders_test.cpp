@@ -1,0 +1,157 @@
+// Where the data files are read from and the player's files written to, and the file layer
+// following that choice.
+#include "app/folders.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/files.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch tree: a game folder holding the data, an empty folder, an installed tree and the
+// same tree moved elsewhere.
+struct FoldersTest : ::testing::Test {
+  GameFolder root{false};
+  std::string R = root.Path();
+  void SetUp() override {
+    for (const char* dir : {"play", "empty", "usr/bin", "usr/share/glimra-keno", "moved/bin",
+                            "moved/share/glimra-keno", "nowhere/bin", "home"}) {
+      fs::create_directories(R + "/" + dir);
+    }
+    fs::copy(DataDir(), R + "/play");
+    fs::copy(DataDir(), R + "/usr/share/glimra-keno");
+    fs::copy(DataDir(), R + "/moved/share/glimra-keno");
+  }
+  void TearDown() override { SetFileFolders({}, ""); }
+  FolderFacts Facts(const std::string& cwd, const std::string& program) const {
+    FolderFacts f;
+    f.currentDir = R + "/" + cwd;
+    f.programPath = R + "/" + program;
+    f.home = R + "/home";
+    return f;
+  }
+};
+
+TEST_F(FoldersTest, DataAndSaveFoldersInSearchOrder) {
+  const std::string xdg = R + "/home/.local/share/glimra-keno";
+  struct Case {
+    const char* what;
+    FolderFacts facts;
+    std::string dataFolder, save;
+  } cases[] = {
+      {"data in the current folder", Facts("play", "usr/bin/keno"), R + "/play", ""},
+      {"data installed", Facts("empty", "usr/bin/keno"), R + "/usr/share/glimra-keno", xdg},
+      {"installed tree moved", Facts("empty", "moved/bin/keno"), R + "/moved/share/glimra-keno",
+       xdg},
+      {"--data-dir", Facts("empty", "usr/bin/keno"), R + "/moved/share/glimra-keno", xdg},
+      {"--data-dir naming the current folder", Facts("play", "usr/bin/keno"), ".", ""},
+      {"--save-dir", Facts("play", "usr/bin/keno"), R + "/play", R + "/saves"},
+      {"XDG_DATA_HOME", Facts("empty", "usr/bin/keno"), R + "/usr/share/glimra-keno",
+       R + "/xdg/glimra-keno"},
+      {"relative XDG_DATA_HOME ignored", Facts("empty", "usr/bin/keno"),
+       R + "/usr/share/glimra-keno", xdg},
+  };
+  cases[3].facts.dataDir = R + "/moved/share/glimra-keno";
+  cases[4].facts.dataDir = ".";
+  cases[5].facts.saveDir = R + "/saves";
+  cases[6].facts.xdgDataHome = R + "/xdg";
+  cases[7].facts.xdgDataHome = "xdg";
+  fs::current_path(R + "/play");  // for the "." of --data-dir
+  for (const Case& c : cases) {
+    Folders f = FindFolders(c.facts);
+    EXPECT_TRUE(f.missing.empty()) << c.what;
+    EXPECT_EQ(MissingDataLine(f), "") << c.what;
+    for (const std::string& name : DataFileNames()) {
+      EXPECT_EQ(f.dataPaths[name], c.dataFolder + "/" + name) << c.what;
+    }
+    EXPECT_EQ(f.save, c.save) << c.what;
+  }
+}
+
+TEST_F(FoldersTest, EachFileFromTheFirstFolderHoldingIt) {
+  fs::remove(R + "/play/NOISE.BMR");
+  Folders f = FindFolders(Facts("play", "usr/bin/keno"));
+  EXPECT_EQ(f.dataPaths["NOISE.BMR"], R + "/usr/share/glimra-keno/NOISE.BMR");
+  EXPECT_EQ(f.dataPaths["HITBOX.GRP"], R + "/play/HITBOX.GRP");
+  EXPECT_EQ(f.save, "");
+}
+
+TEST_F(FoldersTest, NothingFoundNamesEveryFileAndFolder) {
+  Folders f = FindFolders(Facts("empty", "nowhere/bin/keno"));
+  EXPECT_EQ(f.missing, DataFileNames());
+  EXPECT_EQ(f.save, R + "/home/.local/share/glimra-keno");
+  std::string line = MissingDataLine(f);
+  for (const std::string& name : DataFileNames()) EXPECT_NE(line.find(name), std::string::npos);
+  EXPECT_NE(line.find(R + "/empty, " + R + "/nowhere/share/glimra-keno"), std::string::npos)
+      << line;
+  // The game still starts and reports the file itself, reading where it looked first.
+  EXPECT_EQ(f.dataPaths["NOISE.BMR"], R + "/empty/NOISE.BMR");
+}
+
+TEST_F(FoldersTest, BadDataDirOrNoHomeRefused) {
+  FolderFacts f = Facts("play", "usr/bin/keno");
+  for (std::string dir : {R + "/absent", R + "/empty", R + "/play/NOISE.BMR"}) {
+    f.dataDir = dir;
+    EXPECT_THROW(FindFolders(f), UsageError) << dir;
+  }
+  f = Facts("empty", "usr/bin/keno");
+  f.home = "";
+  EXPECT_THROW(FindFolders(f), std::runtime_error);
+}
+
+TEST_F(FoldersTest, SaveFolderMadeOnFirstUseOrRefusedWithItsName) {
+  Folders f;
+  f.save = R + "/home/.local/share/glimra-keno";
+  PrepareSaveFolder(f);
+  struct stat st;
+  ASSERT_EQ(::stat(f.save.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  PrepareSaveFolder(f);  // already there
+  f.save = R + "/play/NOISE.BMR/saves";
+  try {
+    PrepareSaveFolder(f);
+    ADD_FAILURE() << "a folder under a file was accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(f.save), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(FoldersTest, FileLayerReadsDataAndWritesTheSaveFolder) {
+  fs::current_path(R + "/empty");
+  Folders f = FindFolders(Facts("empty", "usr/bin/keno"));
+  PrepareSaveFolder(f);
+  SetFileFolders(f.dataPaths, f.save);
+  EXPECT_TRUE(FileExists("NOISE.BMR"));
+  EXPECT_TRUE(ReadFileBytes("BKBANDS2.BMR"));
+  AppendFileBytes("SCORECRD.BMR", Bytes{'x'});
+  EXPECT_TRUE(fs::exists(f.save + "/SCORECRD.BMR"));
+  EXPECT_TRUE(FileExists("SCORECRD.BMR"));
+  DeleteFileIfExists("SCORECRD.BMR");
+  EXPECT_FALSE(fs::exists(f.save + "/SCORECRD.BMR"));
+  EXPECT_TRUE(fs::is_empty(R + "/empty"));
+}
+
+TEST(DataFiles, TheListIsWhatShips) {
+  std::vector<std::string> shipped, listed = DataFileNames();
+  for (const auto& entry : fs::directory_iterator(DataDir())) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".md") shipped.push_back(entry.path().filename().string());
+  }
+  std::sort(shipped.begin(), shipped.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, shipped);
+}
+
+}  // namespace
