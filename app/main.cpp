@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "game/game_state.h"
 #include "game/main_loop.h"
+#include "game/quit.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/sdl_host.h"
@@ -164,6 +165,14 @@ int RunWindow(const Options& o) {
   {
     ScopedHost scope(*window);
     reason = Play();
+    if (reason == EndReason::WindowClosed) {
+      // Closing is quitting. The window has gone, so a step that would wait for the player
+      // (an error prompt) ends this too; the files it leaves are whole either way.
+      try {
+        QuitProgram(QuitFrom::Outside);
+      } catch (const ProgramEnded&) {
+      }
+    }
   }
   Settings keep = SettingsToKeep(saved, atStart, window->Kept());
   if (!settingsPath.empty() && (keep != saved || !warning.empty() || !FileExists(settingsPath)) &&

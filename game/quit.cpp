@@ -22,6 +22,10 @@ void QuitProgram(QuitFrom where) {
     if (screens) {
       ShowScorecard();
       WaitAnyKey();
+    } else {
+      // Ranked in and rewritten as the scorecard screen does it, without drawing it.
+      ScorecardLines lines;
+      LoadScorecard(lines);
     }
   }
   if (screens) {

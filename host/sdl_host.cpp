@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -133,6 +134,7 @@ class SdlHost final : public SdlWindow {
   bool FrameDue() const { return !frameUploaded || machine.version != shownVersion || repaint; }
   void Present();
   SDL_Texture* Enlarged(int factor, bool pictureChanged);
+  [[noreturn]] void Close();
   void ToggleFullscreen();
   bool Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
   void NoteWindowedSize();
@@ -155,6 +157,8 @@ class SdlHost final : public SdlWindow {
   uint64_t shownVersion = 0;
   bool frameUploaded = false;  // the texture holds the picture of shownVersion
   bool repaint = false;        // the window lost its contents (exposed, resized)
+  bool closed = false;         // the player closed the window or asked the program to end
+  Settings keptAtClose;
   double lastPresent = -1e9;
   double frameInterval = 1 / DEFAULT_REFRESH_HZ;
   std::unique_ptr<SdlAudio> audio = std::make_unique<SdlAudio>([this] { return Now(); });
@@ -255,6 +259,7 @@ MachineFacts SdlHost::Facts() {
 constexpr double AUDIO_IDLE_SECONDS = 0.5;
 
 void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
+  if (closed) Close();
   SDL_Event event;
   for (;;) {
     while (SDL_PollEvent(&event)) HandleEvent(event);
@@ -294,13 +299,13 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw ProgramEnded{EndReason::WindowClosed};
+    case SDL_QUIT:  // also SIGINT and SIGTERM, by SDL's own handlers
+      Close();
     case SDL_KEYDOWN:
       HandleKey(event.key);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnded{EndReason::WindowClosed};
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteWindowedSize();
       repaint = true;
       break;
@@ -378,7 +383,24 @@ SDL_Texture* SdlHost::Enlarged(int factor, bool pictureChanged) {
   return enlarged;
 }
 
+// Closing is quitting: the window goes at once, and from then on every wait ends the program,
+// so nothing the program does on its way out can wait for a player who has left. A second
+// termination request (the window itself can no longer be closed) ends the program at once;
+// every file it may be writing then is replaced whole or not at all.
+void SdlHost::Close() {
+  if (!closed) {
+    keptAtClose = Kept();  // as the player left it, not as hidden
+    closed = true;
+    SDL_HideWindow(window);
+    audio->SetGain(0);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+  }
+  throw ProgramEnded{EndReason::WindowClosed};
+}
+
 Settings SdlHost::Kept() {
+  if (closed) return keptAtClose;
   NoteWindowedSize();
   Settings s;
   s.fullscreen = Fullscreen();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -90,6 +91,15 @@ TEST_F(SdlHostTest, ClosingTheWindowEndsTheProgram) {
     FAIL() << "the wait went on after the window was closed";
   } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.reason, EndReason::WindowClosed);
+  }
+  // On the way out nothing waits for the player who left: any wait ends the program again.
+  machine.keyBuffer.push_back('x');
+  EXPECT_THROW(window->WaitUntil(window->Now(), false), ProgramEnded);
+  // A second termination request ends the program at once, not through SDL's queue.
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
   }
 }
 

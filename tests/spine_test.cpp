@@ -57,6 +57,14 @@ TEST(Spine, QuitFromTheMainLoopRecordsTheRunAndCleansUp) {
 }
 
 TEST(Spine, QuitFromOutsideRecordsTheRunWithoutScreensOrWaits) {
+  // The scorecard as ESC in the main loop leaves it after the same game.
+  std::string rankedByEsc;
+  {
+    GameFolder folder;
+    VirtualMachine vm("d 5 SPACE ENTER F3 x ESC x x");
+    ASSERT_EQ(RunWholeGame(vm).reason, EndReason::Quit);
+    rankedByEsc = folder.Read("SCORECRD.BMR");
+  }
   GameFolder folder;
   // A game and the statistics, then the script runs out with the board showing.
   VirtualMachine vm("d 5 SPACE ENTER F3 x");
@@ -68,8 +76,9 @@ TEST(Spine, QuitFromOutsideRecordsTheRunWithoutScreensOrWaits) {
   EXPECT_EQ(outcome.reason, EndReason::Quit);
   EXPECT_EQ(vm.Host().Now(), before);
   EXPECT_EQ(machine.mode, MODE_GRAPHICS);  // the board stays: no scorecard, no exit picture
-  EXPECT_NE(folder.Read("SCORECRD.BMR").find(gs.recordDateText + "\r\n"), std::string::npos);
   EXPECT_FALSE(gs.recordDateText.empty());
+  // The run was added and ranked in, exactly as the scorecard screen would have done.
+  EXPECT_EQ(folder.Read("SCORECRD.BMR"), rankedByEsc);
   EXPECT_FALSE(folder.Exists("SAVESCN.BMR"));
 }
 

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Closing is quitting: the window's close button, SIGTERM and SIGINT end the program as ESC in
+# the main loop does, but without its screens: the run's record goes into the scorecard when a
+# bet was made, the screen-save file goes, and the status is 0 at once. A second signal on the
+# way out ends the program with the scorecard still whole.
+#
+# Usage: window_close.sh KENO_BINARY GAME_DIR
+set -euo pipefail
+
+KENO=$(realpath "$1")
+GAME_DIR=$(realpath "$2")
+name=window_close
+if ! command -v Xvfb >/dev/null; then
+  echo "$name: skipped (Xvfb is not installed; make deps installs it)"
+  exit 0
+fi
+for tool in xdotool xwd convert compare python3; do
+  command -v "$tool" >/dev/null || { echo "$name: $tool is missing (make deps)"; exit 1; }
+done
+# shellcheck source=support/window_session.bash
+source "$(dirname "$0")/support/window_session.bash"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+KENO_PID=""
+cleanup() {
+  [ -n "$KENO_PID" ] && kill -9 "$KENO_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "$name: FAIL: $*"
+  [ -f "$WORK/keno.err" ] && sed 's/^/  keno: /' "$WORK/keno.err"
+  if [ -n "${KEEP_DIR:-}" ]; then
+    mkdir -p "$KEEP_DIR" && cp -r "$WORK"/. "$KEEP_DIR"/ && echo "$name: evidence in $KEEP_DIR"
+  fi
+  exit 1
+}
+
+# The screens to wait for, and the scorecard as ESC leaves it, from the headless runner. The
+# date is fixed so the run's record is known to the byte. The scorecard to start from has room
+# at the bottom, so the run's record (a loss) ranks in.
+DATE=2026-03-04
+copy_game_data "$GAME_DIR" "$WORK/ref"
+for _ in $(seq 19); do printf ' 5\xfe 1\xfe 1\xfe 0\xfe 1\xfeJan 01, 2026\r\n'; done >"$WORK/old.bmr"
+printf -- '-1\xfe 1\xfe 1\xfe 0\xfe 1\xfeJan 01, 2026\r\n' >>"$WORK/old.bmr"
+cp "$WORK/old.bmr" "$WORK/ref/SCORECRD.BMR"
+echo "shot:sound d shot:bet 3 shot:marking ESC x x" >"$WORK/ref/moments.keys"
+(cd "$WORK/ref" && "$KENO" --headless --script moments.keys --date "$DATE" --out "$WORK/ref") ||
+  fail "headless reference run"
+cp "$WORK/ref/SCORECRD.BMR" "$WORK/new.bmr"
+cmp -s "$WORK/old.bmr" "$WORK/new.bmr" && fail "the reference run added no record"
+for shot in sound bet marking; do
+  convert "$WORK/ref/$shot.png" -type TrueColor "PNG24:$WORK/ref/$shot.png"
+done
+
+start_xvfb "$WORK" 1024x768 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/support/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+GAME="$WORK/game"
+# A fresh game folder (with the scorecard to start from when given) and the window at 640x480,
+# so its pixels are the screen's.
+start_keno() {
+  rm -rf "$GAME"
+  copy_game_data "$GAME_DIR" "$GAME"
+  if [ -n "${1:-}" ]; then cp "$1" "$GAME/SCORECRD.BMR"; fi
+  (cd "$GAME" && exec "$KENO" --scale 1 --window --date "$DATE" >"$WORK/keno.out" 2>"$WORK/keno.err") &
+  KENO_PID=$!
+  WINDOW=""
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --pid "$KENO_PID" 2>/dev/null | head -1) || true
+    [ -n "$WINDOW" ] && break
+    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended at start"
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || fail "no window appeared"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+}
+
+wait_for_screen() {
+  for _ in $(seq 100); do
+    xwd -silent -id "$WINDOW" | convert xwd:- -crop 640x480+0+0 +repage -type TrueColor \
+      "PNG24:$WORK/now.png" 2>/dev/null || true
+    [ "$(compare -metric AE "$WORK/ref/$1.png" "$WORK/now.png" null: 2>&1 || true)" = 0 ] && return
+    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended while waiting for the $1 screen"
+    sleep 0.2
+  done
+  fail "the window never showed the $1 screen"
+}
+
+# A bet of 3 coins made, and the statistics page seen (it leaves the screen-save file).
+bet_and_statistics() {
+  wait_for_screen sound
+  xdotool key d
+  wait_for_screen bet
+  xdotool key 3
+  wait_for_screen marking
+  xdotool key F3
+  for _ in $(seq 50); do
+    [ -f "$GAME/SAVESCN.BMR" ] && return
+    sleep 0.1
+  done
+  fail "the statistics page wrote no SAVESCN.BMR"
+}
+
+# Waits up to 3 s for keno to end; its status goes to KENO_STATUS.
+wait_for_end() {
+  for _ in $(seq 30); do
+    kill -0 "$KENO_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end within 3 s of $1"
+  KENO_STATUS=0
+  wait "$KENO_PID" || KENO_STATUS=$?
+  KENO_PID=""
+}
+
+expect_quit_with_record() {
+  [ "$KENO_STATUS" = 0 ] || fail "$1: status $KENO_STATUS, not 0"
+  [ ! -e "$GAME/SAVESCN.BMR" ] || fail "$1: SAVESCN.BMR left behind"
+  cmp -s "$GAME/SCORECRD.BMR" "$WORK/new.bmr" ||
+    fail "$1: the scorecard is not as ESC leaves it: $(cat -v "$GAME/SCORECRD.BMR")"
+  [ ! -s "$WORK/keno.err" ] || fail "$1: said something"
+}
+
+for how in close TERM INT; do
+  start_keno "$WORK/old.bmr"
+  bet_and_statistics
+  case $how in
+    close) python3 "$(dirname "$0")/support/close_window.py" "$WINDOW" ;;
+    *) kill -"$how" "$KENO_PID" ;;
+  esac
+  wait_for_end "$how"
+  expect_quit_with_record "$how"
+done
+
+# No bet, no record: the scorecard is not even made.
+start_keno
+wait_for_screen sound
+xdotool key d
+wait_for_screen bet
+kill -TERM "$KENO_PID"
+wait_for_end "TERM at the bet prompt"
+[ "$KENO_STATUS" = 0 ] || fail "TERM at the bet prompt: status $KENO_STATUS"
+[ ! -e "$GAME/SCORECRD.BMR" ] || fail "a scorecard was written without a bet"
+
+# Two signals at once: the program ends at the first or the second, and the scorecard is
+# whole: the old one, the old one with the run's record added, or that ranked.
+{ cat "$WORK/old.bmr" && tail -n 1 "$WORK/new.bmr"; } >"$WORK/added.bmr"
+for round in 1 2; do
+  start_keno "$WORK/old.bmr"
+  bet_and_statistics
+  kill -TERM "$KENO_PID"
+  kill -TERM "$KENO_PID" 2>/dev/null || true
+  wait_for_end "two TERMs"
+  case $KENO_STATUS in 0 | 143) ;; *) fail "two TERMs: status $KENO_STATUS" ;; esac
+  cmp -s "$GAME/SCORECRD.BMR" "$WORK/old.bmr" || cmp -s "$GAME/SCORECRD.BMR" "$WORK/new.bmr" ||
+    cmp -s "$GAME/SCORECRD.BMR" "$WORK/added.bmr" ||
+    fail "two TERMs (round $round): the scorecard is neither old nor new: $(cat -v "$GAME/SCORECRD.BMR")"
+done
+
+echo "$name: passed (close, TERM and INT keep the run; no bet, no record; two TERMs keep the scorecard whole)"
