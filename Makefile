@@ -6,6 +6,7 @@
 PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libinih-dev
 PACKAGES_test := $(PACKAGES_play) clang clang-format libclang-rt-14-dev libgtest-dev \
 	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
+	dpkg-dev file lintian desktop-file-utils appstream \
 	python3
 PACKAGES_all := $(PACKAGES_test)
 SET ?= all
@@ -14,7 +15,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-play deps-test deps-all build build-game run test test-sanitize format \
+.PHONY: deps deps-play deps-test deps-all build build-game run install uninstall package test test-sanitize format \
 	check-format clean fuzz bench update-goldens data ci configure
 
 deps:
@@ -49,6 +50,22 @@ build-game: deps-play
 run: build-game
 	$(BUILD)/game/keno --data-dir $(BUILD)/game
 
+# Installs under PREFIX (and DESTDIR, when set); make uninstall removes what it installed.
+PREFIX ?= /usr/local
+install: build-game
+	cmake --build $(BUILD) --target dist_files
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package, in $(BUILD)/package/.
+package: deps-test
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target keno game_data dist_files
+	rm -f $(BUILD)/package/*.deb
+	cd $(BUILD) && cpack -G DEB
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -71,11 +88,13 @@ update-goldens: build
 	cd $(BUILD) && KENO_UPDATE_GOLDENS=1 ./keno_tests --gtest_filter='Screens/Golden.*:GoldenPictures.*'
 
 # Remakes the shipped data files from their sources (fonts from the X11 bitmap fonts, then the
-# art, which draws its texts with those fonts) and the cell font's generated source.
+# art, which draws its texts with those fonts), the icons (also drawn from that art) and the cell
+# font's and the window icon's generated sources.
 data: build
 	$(BUILD)/make_fonts data
 	$(BUILD)/make_cell_font platform/cell_font.cpp
 	$(BUILD)/make_art data
+	$(BUILD)/make_icons data dist/icons host/window_icon_pixels.inc
 
 # Each fuzz target for FUZZ_SECONDS (FUZZ_JOBS at once), built by clang with ASan and UBSan in
 # build-fuzz. Crash inputs land in build-fuzz/fuzz-artifacts/<target>/: move each into

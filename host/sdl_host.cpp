@@ -15,6 +15,7 @@
 #include "host/screen_fit.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
+#include "host/sdl_window_icon.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -200,6 +201,7 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+  SetWindowIcon(window);
   if (settings.kept.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   windowedWidth = width;
   windowedHeight = height;

@@ -280,8 +280,9 @@ inline void WritePicture(const std::string& name, const Canvas& c) {
 }
 
 // A shaded ball with a white face and its number, as the drawing machine shows them.
-inline void KenoBall(Canvas& c, float cx, float cy, float r, Colour base,
-                     const std::string& number) {
+// textScale enlarges the number for a ball drawn larger than the title picture's.
+inline void KenoBall(Canvas& c, float cx, float cy, float r, Colour base, const std::string& number,
+                     float textScale = 1.0f) {
   Field shadow = Rasterise(
       c.width, c.height, static_cast<int>(cx - r * 1.3f), static_cast<int>(cy + r * 0.6f),
       static_cast<int>(cx + r * 1.5f), static_cast<int>(cy + r * 1.4f), [&](float x, float y) {
@@ -308,7 +309,7 @@ inline void KenoBall(Canvas& c, float cx, float cy, float r, Colour base,
                std::min(1.0f, spec + rim * 0.3f));
   });
   const Mask digits = TextMask(3, 5, number);
-  const float scale = 1.0f;
+  const float scale = textScale;
   const int left = static_cast<int>(std::lround(cx - digits.width * scale / 2));
   const int top = static_cast<int>(std::lround(cy - digits.height * scale / 2));
   const Field text = ScaledText(c.width, c.height, digits, left, top, scale);
