@@ -1,13 +1,14 @@
 # Set-up, build, play and test. `make deps` installs the missing Debian packages of one set:
 #   play  what building and running the game needs (make run)
-#   test  play, and what the test suite, the sanitizer and fuzz builds and the data tools need
+#   test  play, and what the test suite, the sanitizer and fuzz builds, the browser build and
+#         its test in Chromium, and the data tools need
 #   all   everything the project uses (the default)
 # as `make deps SET=play` or `make deps-play`. Nothing is installed when the set is complete.
 PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libinih-dev
 PACKAGES_test := $(PACKAGES_play) clang clang-format libclang-rt-14-dev libgtest-dev \
 	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
 	dpkg-dev file lintian desktop-file-utils appstream \
-	python3
+	python3 emscripten chromium chromium-driver python3-selenium
 PACKAGES_all := $(PACKAGES_test)
 SET ?= all
 BUILD ?= build
@@ -16,7 +17,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
 .PHONY: deps deps-play deps-test deps-all build build-game run install uninstall package test test-sanitize format \
-	check-format clean fuzz bench update-goldens data ci configure
+	check-format clean fuzz bench update-goldens data ci configure web serve-web
 
 deps:
 	$(if $(filter $(SET),play test all),,$(error SET must be play, test or all, not "$(SET)"))
@@ -66,13 +67,30 @@ package: deps-test
 	rm -f $(BUILD)/package/*.deb
 	cd $(BUILD) && cpack -G DEB
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
 test-sanitize: deps-test
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DKENO_SANITIZE=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+
+# The browser build: a static site in $(WEB_BUILD)/site (index.html, keno.js, keno.wasm, data/)
+# for any web server, from any sub-path. Debian's toolchain needs its own Node modules found.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+$(WEB_BUILD)/build.ninja:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+web: deps-test $(WEB_BUILD)/build.ninja
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site on this machine only, for a try in a browser.
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -81,7 +99,7 @@ check-format:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz $(WEB_BUILD)
 
 # Rewrites the committed golden screens from their scripts; look at each change before committing.
 update-goldens: build

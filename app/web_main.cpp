@@ -1,0 +1,75 @@
+// The browser's entry: options from the page's address (keno.html?--date=2001-12-25), the
+// browser host, the game; the way the game ended goes to the page.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "game/game_state.h"
+#include "game/main_loop.h"
+#include "host/web_host.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+#include "screen/text_renderer.h"
+#include "sound/music.h"
+#include "sound/tone_queue.h"
+
+namespace {
+
+// The page's options: --date=YYYY-MM-DD and --time=HH:MM:SS set the start (both or either;
+// the rest is the browser's), --virtual-clock runs on the headless runner's clock. Anything
+// else is reported on the console and ignored: a visitor cannot fix a page's address.
+WebOptions ParseOptions(int argc, char** argv) {
+  WebOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    int a = 0, b = 0, c = 0;
+    char extra = 0;
+    if (arg == "--virtual-clock") {
+      options.virtualClock = true;
+    } else if (std::sscanf(arg.c_str(), "--date=%4d-%2d-%2d%c", &a, &b, &c, &extra) == 3 &&
+               a >= 1980 && a <= 9999 && b >= 1 && b <= 12 && c >= 1 && c <= 31) {
+      options.start.year = a;
+      options.start.month = b;
+      options.start.day = c;
+      options.startGiven = true;
+    } else if (std::sscanf(arg.c_str(), "--time=%2d:%2d:%2d%c", &a, &b, &c, &extra) == 3 &&
+               a >= 0 && a <= 23 && b >= 0 && b <= 59 && c >= 0 && c <= 59) {
+      options.start.secondsSinceMidnight = a * 3600.0 + b * 60.0 + c;
+      options.startGiven = true;
+    } else {
+      std::fprintf(stderr, "keno: ignoring the page option '%s'\n", arg.c_str());
+    }
+  }
+  return options;
+}
+
+EM_JS(void, ShowEnded, (int error), {
+  if (Module.kenoEnded) Module.kenoEnded(error != = 0);
+});
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WebOptions options = ParseOptions(argc, argv);
+  std::unique_ptr<Host> web = MakeWebHost(options);
+  host = web.get();
+  ResetMachine();
+  ResetGameState();
+  ResetToneQueue();
+  ResetMusicState();
+  ResetTextRenderer();
+  EndReason reason = EndReason::Quit;
+  try {
+    RunProgram();
+  } catch (const ProgramEnded& end) {
+    reason = end.reason;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "keno: %s\n", e.what());
+    reason = EndReason::Error;
+  }
+  host = nullptr;
+  ShowEnded(reason == EndReason::Error);
+  return reason == EndReason::Error ? 1 : 0;
+}
