@@ -46,7 +46,7 @@ WebOptions ParseOptions(int argc, char** argv) {
 }
 
 EM_JS(void, ShowEnded, (int error), {
-  if (Module.kenoEnded) Module.kenoEnded(error != = 0);
+  if (Module.kenoEnded) Module.kenoEnded(Boolean(error));
 });
 
 }  // namespace

@@ -34,9 +34,9 @@ EM_JS(void, ShowRgba, (const uint32_t* pixels, int width, int height), {
 // the program is unwound meanwhile, so the browser runs its events and the tab is idle.
 EM_ASYNC_JS(void, SleepUntilWoken, (double ms), {
   await new Promise(function(resolve) {
-    var timer = null;
+    var timer = 0;
     function wake() {
-      if (timer != = null) clearTimeout(timer);
+      if (timer) clearTimeout(timer);
       Module.kenoWake = null;
       resolve();
     }

@@ -10,7 +10,7 @@
 
 // Returns 0, or -1 when the browser's storage refused the change.
 EM_ASYNC_JS(int, KeepInStorage, (const char* path, int deleted),
-            { return await Module.kenoStorage.keep(UTF8ToString(path), deleted != = 0); });
+            { return await Module.kenoStorage.keep(UTF8ToString(path), Boolean(deleted)); });
 
 extern "C" int __real_rename(const char* from, const char* to);
 extern "C" int __real_unlink(const char* path);
