@@ -8,12 +8,9 @@
 
 #include "game/game_state.h"
 #include "game/main_loop.h"
+#include "game/program_state.h"
 #include "host/web_host.h"
-#include "platform/machine.h"
 #include "platform/run_time_error.h"
-#include "screen/text_renderer.h"
-#include "sound/music.h"
-#include "sound/tone_queue.h"
 
 namespace {
 
@@ -55,11 +52,7 @@ int main(int argc, char** argv) {
   WebOptions options = ParseOptions(argc, argv);
   std::unique_ptr<Host> web = MakeWebHost(options);
   host = web.get();
-  ResetMachine();
-  ResetGameState();
-  ResetToneQueue();
-  ResetMusicState();
-  ResetTextRenderer();
+  ResetProgram();
   EndReason reason = EndReason::Quit;
   try {
     RunProgram();

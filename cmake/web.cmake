@@ -2,12 +2,10 @@
 # with the page around it, into a static site folder: site/index.html, page.js, keno.js,
 # keno.wasm and data/. Nothing of SDL, libpng or the tests; the toolchain's prebuilt system
 # libraries serve, so the build needs no network.
-add_compile_options(-fexceptions -include ${CMAKE_SOURCE_DIR}/cmake/web_compat.h)
-
-file(GLOB WEB_CORE_SOURCES CONFIGURE_DEPENDS
-  platform/*.cpp screen/*.cpp game/*.cpp records/*.cpp sound/*.cpp)
-add_library(keno_core STATIC ${WEB_CORE_SOURCES})
-target_include_directories(keno_core PUBLIC ${CMAKE_SOURCE_DIR})
+# The game ends from deep inside by an exception, which this toolchain catches only when asked.
+target_compile_options(keno_platform PUBLIC -fexceptions
+  -include ${CMAKE_SOURCE_DIR}/cmake/web_compat.h)
+target_link_options(keno_platform PUBLIC -fexceptions)
 
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.fon
@@ -22,13 +20,18 @@ endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/data_files.js
   CONTENT "Module.kenoDataFiles = [${DATA_NAMES}];\n")
 
-add_executable(keno app/web_main.cpp host/web_host.cpp host/web_audio.cpp host/web_storage.cpp
+# The browser host: its own files, the window's key table and the shared synthesiser.
+add_library(keno_web STATIC host/web_host.cpp host/web_audio.cpp host/web_storage.cpp
   host/dom_keys.cpp host/sdl_keys.cpp host/square_synth.cpp host/audio_clock.cpp)
-target_link_libraries(keno PRIVATE keno_core)
+keno_folder_headers(keno_web host)
+target_link_libraries(keno_web PUBLIC keno_game)
+
+add_executable(keno app/web_main.cpp)
+keno_folder_headers(keno app)
+target_link_libraries(keno PRIVATE keno_web)
 set_target_properties(keno PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
 set(WEB_PRE_JS ${CMAKE_BINARY_DIR}/data_files.js ${CMAKE_SOURCE_DIR}/web/pre.js)
 target_link_options(keno PRIVATE
-  -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
   -Wl,--wrap=rename -Wl,--wrap=unlink
