@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/quit.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/run_time_error.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int ENTER = 13, ESC = 27;
 constexpr float COIN_PAUSE = 0.15f;
 
 // One character at a time: an extended key is a NUL and its scan code, each refused alone.
@@ -19,9 +19,9 @@ int ReadCoins() {
   for (;;) {
     const int c = ReadChar();
     if (c >= '1' && c <= '5') return c - '0';
-    if (c == ENTER) return 5;
-    if (c == ESC) QuitProgram(QuitFrom::BetPrompt);
-    PlaySoundEffect(4);
+    if (c == KEY_ENTER) return 5;
+    if (c == KEY_ESC) QuitProgram(QuitFrom::BetPrompt);
+    PlaySoundEffect(SoundEffect::BadBetKey);
   }
 }
 
@@ -32,7 +32,7 @@ void PlaceBet() {
   gs.coinsBet = ReadCoins();
   gs.scorecardDue = true;
   for (int i = 0; i < gs.coinsBet; ++i) {
-    PlaySoundEffect(9);
+    PlaySoundEffect(SoundEffect::Coin);
     gs.cash -= 1;
     PrintCash(gs.cash);
     WaitSeconds(COIN_PAUSE);

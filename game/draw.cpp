@@ -63,13 +63,13 @@ void RevealDraw(int spots, int coins) {
       if (gs.ticket[j] != n) continue;
       hits += 1;
       squareColour = 12;
-      PlaySoundEffect(1);
+      PlaySoundEffect(SoundEffect::Hit);
       // The count rises just before the square turns red.
       ShowHitBoxCount(499, 530, hits);
     }
     UseFontFile(1);
     ShowDrawnNumber(n, 14, squareColour);
-    PlaySoundEffect(3);
+    PlaySoundEffect(SoundEffect::Drawn);
     WaitSeconds(REVEAL_PAUSE);
   }
   PayOut(played, coins, hits);

@@ -9,7 +9,9 @@
 #include "game/quit.h"
 #include "game/sound_option.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
@@ -71,7 +73,7 @@ void DrawBoardScreen() {
   DrawBoardNumbers(gs.ticket, 0);
   ShowBetPanel();
   DrawMeterBoxes();
-  SetPrintColour(14);
+  SetPrintColour(YELLOW);
   PrintCash(gs.cash);
 }
 
@@ -82,7 +84,7 @@ void MainLoop() {
   gs.gameNumber = 1;
   UseFontFile(1);
   SelectFont(5);
-  SetTextInk(12);
+  SetTextInk(LIGHT_RED);
   PrintGameCount(gs.gameNumber);
   ClearTicket();
   gs.ticketPlayed = false;
@@ -98,38 +100,38 @@ int ReadKeyCode() {
 void DispatchKey(int code) {
   const bool marking = !gs.ticketPlayed;
   switch (code) {
-    case 13:
+    case KEY_ENTER:
       if (marking && gs.spotCount >= 1) {
         PlayTicket();
       } else {
-        PlaySoundEffect(2);
+        PlaySoundEffect(SoundEffect::Refused);
       }
       break;
-    case 27:
+    case KEY_ESC:
       QuitProgram(QuitFrom::MainLoop);
-    case 32:
-      marking ? MarkNumber() : PlaySoundEffect(2);
+    case KEY_SPACE:
+      marking ? MarkNumber() : PlaySoundEffect(SoundEffect::Refused);
       break;
-    case -SCAN_F1:
+    case KEY_F1:
       PlaySameNumbers();
       break;
-    case -SCAN_F2:
+    case KEY_F2:
       ChooseNewNumbers();
       break;
-    case -SCAN_F3:
+    case KEY_F3:
       ShowStatisticsFromLoop();
       break;
-    case -SCAN_UP:
-    case -SCAN_LEFT:
-    case -SCAN_RIGHT:
-    case -SCAN_DOWN:
-      marking ? MoveCursor(code) : PlaySoundEffect(2);
+    case KEY_UP:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_DOWN:
+      marking ? MoveCursor(code) : PlaySoundEffect(SoundEffect::Refused);
       break;
-    case -SCAN_HOME:
-    case -SCAN_END:
+    case KEY_HOME:
+    case KEY_END:
       break;
     default:
-      PlaySoundEffect(2);
+      PlaySoundEffect(SoundEffect::Refused);
       break;
   }
 }
@@ -152,7 +154,7 @@ void PlaySameNumbers() {
   ClearBottomStrip();
   UseFontFile(1);
   ShowBetPanel();
-  PlaySoundEffect(8);
+  PlaySoundEffect(SoundEffect::Fanfare);
   PlaceBet();
   ClearBottomStrip();
   DrawNumbers();
@@ -172,7 +174,7 @@ void ChooseNewNumbers() {
   ShowBetPanel();
   gs.gameNumber = 1;
   PrintGameCount(gs.gameNumber);
-  PlaySoundEffect(8);
+  PlaySoundEffect(SoundEffect::Fanfare);
   PlaceBet();
   gs.ticketPlayed = false;
   ShowMarkingPanel();
@@ -180,14 +182,14 @@ void ChooseNewNumbers() {
   ResetCursor();
   DrawCursor();
   ClearTicket();
-  SetTextInk(12);
+  SetTextInk(LIGHT_RED);
 }
 
 void ShowStatisticsFromLoop() {
   ClearBottomStrip();
   ShowStatistics(gs.startTime);
   ShowKeyHelp();
-  PlaySoundEffect(5);
+  PlaySoundEffect(SoundEffect::StatisticsClosed);
 }
 
 void RunProgram() {

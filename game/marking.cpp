@@ -1,7 +1,9 @@
 #include "game/marking.h"
 
 #include "game/game_state.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/number_text.h"
 #include "screen/blocks.h"
 #include "screen/board.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr int KEY_UP = -72, KEY_LEFT = -75, KEY_RIGHT = -77, KEY_DOWN = -80;
 constexpr int CURSOR_STYLE = 0xF0F0;
 constexpr int TOP_ROW = 128, BOTTOM_ROW = 385, LEFT_COLUMN = 147, RIGHT_COLUMN = 462;
 // The last row of the upper half and the first of the lower half: the rows between them are
@@ -56,7 +57,7 @@ void EraseCursor() {
 
 void MoveCursor(int keyCode) {
   if (gs.spotCount == MAX_SPOTS) {
-    PlaySoundEffect(2);
+    PlaySoundEffect(SoundEffect::Refused);
     return;
   }
   if (MoveLeavesBoard(keyCode)) return;
@@ -84,7 +85,7 @@ void ShowHitBoxCount(int left, int right, int count) {
   FillBox(left, 17, right, 25, 7);
   UseFontFile(2);
   SelectFont(3);
-  SetTextInk(0);
+  SetTextInk(BLACK);
   DrawText(static_cast<float>(left + 1), 16, NumberText(count));
 }
 
@@ -94,11 +95,11 @@ void MarkNumber() {
     gs.hitBoxShown = true;
   }
   if (gs.spotCount >= MAX_SPOTS) {
-    PlaySoundEffect(2);
+    PlaySoundEffect(SoundEffect::Refused);
     return;
   }
   SelectFont(5);
-  SetTextInk(12);
+  SetTextInk(LIGHT_RED);
   FillBox(gs.cursorLeft + 2, gs.cursorTop + 2, gs.cursorRight - 2, gs.cursorBottom - 2, 14);
   gs.spotCount += 1;
   gs.ticket[gs.spotCount] = gs.cursorNumber;
@@ -108,11 +109,11 @@ void MarkNumber() {
       // Already on the ticket: the square looked marked before, so only the entry goes.
       gs.ticket[gs.spotCount] = 0;
       gs.spotCount -= 1;
-      PlaySoundEffect(2);
+      PlaySoundEffect(SoundEffect::Refused);
       return;
     }
   }
   ShowHitBoxCount(274, 294, gs.spotCount);
-  PlaySoundEffect(11);
+  PlaySoundEffect(SoundEffect::Marked);
   UseFontFile(1);
 }

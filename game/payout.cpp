@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/result_message.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "screen/banner.h"
 #include "screen/shapes.h"
 #include "screen/text_renderer.h"
@@ -89,7 +90,7 @@ void PayOut(int spots, int coins, int hits) {
   const int step = CountUpStep(win);
   const long count = win / step;
   for (long i = 0; i < count; ++i) {
-    PlaySoundEffect(9);
+    PlaySoundEffect(SoundEffect::Coin);
     gs.cash += step;
     PrintCash(gs.cash);
     WaitSeconds(COUNT_UP_PAUSE);
@@ -115,14 +116,14 @@ void ShowPayTable(int spots) {
       {11, "HIT           -          WIN", 140, 37},
       {11, "HIT          -          WIN", 365, 37},
   });
-  SetTextInk(14);
+  SetTextInk(YELLOW);
   for (const PayTableRow& row : PayTableRows(spots)) {
     const std::string text = std::to_string(row.hits) + std::string(row.blanks, ' ') +
                              std::to_string(PayPerCoin(spots, row.hits));
     DrawText(static_cast<float>(row.x), static_cast<float>(row.y), text);
   }
   SelectFont(1);
-  SetTextInk(7);
+  SetTextInk(LIGHT_GREY);
   DrawText(225, 98, "ALL  WINS  ARE  TIMES  COINS  BET");
   UseFontFile(1);
 }

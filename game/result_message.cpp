@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "platform/colours.h"
 #include "platform/number_text.h"
 #include "screen/board.h"
 #include "screen/text_renderer.h"
@@ -14,24 +15,25 @@ void ShowResultMessage(long payout, int hits) {
   UseFontFile(2);
   SelectFont(5);
   std::string text;
-  int stripColour = 0, effect = 0;
+  int stripColour = 0;
+  SoundEffect effect{};
   if (hits == 0) {
     text = "BUMMER  -  NO HITS";
     stripColour = 2;
-    SetTextInk(14);
-    effect = 10;
+    SetTextInk(YELLOW);
+    effect = SoundEffect::NoHits;
   }
   if (hits != 0 && payout == 0) {
     text = "NOT ENOUGH HITS";
     stripColour = 12;
-    SetTextInk(11);
-    effect = 7;
+    SetTextInk(LIGHT_CYAN);
+    effect = SoundEffect::NotEnoughHits;
   }
   if (hits != 0 && payout != 0) {
     text = "WINNER, PAYS " + payoutText;
     stripColour = 14;
-    SetTextInk(0);
-    effect = 8;
+    SetTextInk(BLACK);
+    effect = SoundEffect::Fanfare;
     gs.totalHits += hits;
   }
   FillMessageStrip(stripColour);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "game/quit.h"
+#include "platform/colours.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/run_time_error.h"
@@ -15,8 +17,6 @@
 #include "sound/effects.h"
 
 namespace {
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESC = 27;
 
 struct PlateBox {
   bool filled;
@@ -38,9 +38,9 @@ void DrawPanel(const BlockBuffer& picture) {
   RunStep([&picture] { PutBlock(270, 60, picture); });
   UseFontFile(2);
   SelectFont(4);
-  SetTextInk(14);
+  SetTextInk(YELLOW);
   DrawCentred("AAAAWE...some, that feels soooooo...", 35);
-  SetTextInk(7);
+  SetTextInk(LIGHT_GREY);
   DrawCentred("( Don't you just hate it when it does that? )", 165);
 }
 
@@ -54,13 +54,13 @@ void DrawPlate() {
   }
   UseFontFile(3);
   SelectFont(4);
-  SetTextInk(14);
+  SetTextInk(YELLOW);
   DrawCentred("(D) ISABLE SOUND", 253);
-  SetTextInk(15);
+  SetTextInk(WHITE);
   DrawCentred("PRESS  ENTER, OR", 230);
   DrawText(243, 253, "D");
   SelectFont(3);
-  SetTextInk(0);
+  SetTextInk(BLACK);
   DrawCentred("(Enter=enabled)", 275);
 }
 

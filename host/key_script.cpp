@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/key_codes.h"
+
 namespace {
 std::vector<uint8_t> Extended(int scan) {
   return {0, static_cast<uint8_t>(scan)};
@@ -12,13 +14,16 @@ std::vector<uint8_t> Extended(int scan) {
 const std::map<std::string, std::vector<uint8_t>>& KeyNames() {
   static const std::map<std::string, std::vector<uint8_t>> names = [] {
     std::map<std::string, std::vector<uint8_t>> m = {
-        {"ENTER", {13}},        {"ESC", {27}},          {"SPACE", {32}},
-        {"TAB", {9}},           {"BACKSPACE", {8}},     {"UP", Extended(72)},
-        {"DOWN", Extended(80)}, {"LEFT", Extended(75)}, {"RIGHT", Extended(77)},
-        {"HOME", Extended(71)}, {"END", Extended(79)},  {"PGUP", Extended(73)},
-        {"PGDN", Extended(81)}, {"INS", Extended(82)},  {"DEL", Extended(83)},
-        {"F11", Extended(133)}, {"F12", Extended(134)}};
-    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = Extended(58 + i);
+        {"ENTER", {KEY_ENTER}},          {"ESC", {KEY_ESC}},
+        {"SPACE", {KEY_SPACE}},          {"TAB", {KEY_TAB}},
+        {"BACKSPACE", {KEY_BACKSPACE}},  {"UP", Extended(SCAN_UP)},
+        {"DOWN", Extended(SCAN_DOWN)},   {"LEFT", Extended(SCAN_LEFT)},
+        {"RIGHT", Extended(SCAN_RIGHT)}, {"HOME", Extended(SCAN_HOME)},
+        {"END", Extended(SCAN_END)},     {"PGUP", Extended(SCAN_PGUP)},
+        {"PGDN", Extended(SCAN_PGDN)},   {"INS", Extended(SCAN_INS)},
+        {"DEL", Extended(SCAN_DEL)},     {"F11", Extended(SCAN_F11)},
+        {"F12", Extended(SCAN_F12)}};
+    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = Extended(SCAN_F1 - 1 + i);
     return m;
   }();
   return names;

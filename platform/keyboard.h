@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
+
 // Without waiting: "" when the buffer is empty, else one key: one character, or the character
 // 0 and a scan code.
 std::string PollKey();
@@ -24,11 +26,6 @@ constexpr int KEY_BUFFER_KEYS = 15;
 // when the buffer is full.
 bool PushKey(const std::string& chars);
 
-// Extended key scan codes.
-constexpr int SCAN_F1 = 59, SCAN_F2 = 60, SCAN_F3 = 61, SCAN_F10 = 68;
-constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77;
-constexpr int SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83;
-constexpr int SCAN_F11 = 133, SCAN_F12 = 134;
-
-// Key code of a key text: its character, or minus the scan code of an extended key.
+// Key code of a key text: its character, or minus the scan code of an extended key (the KEY_
+// names of platform/key_codes.h).
 int KeyCodeOf(const std::string& key);

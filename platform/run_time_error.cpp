@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
@@ -31,7 +32,7 @@ ErrorOutcome ErrorPrompt() {
   ShowLine(errorHandler.text, 460, 12, 8);
   errorHandler.key = "";
   errorHandler.key = WaitAnyKey();
-  if (errorHandler.key == "\x1b") TerminateProgram();
+  if (errorHandler.key == std::string(1, KEY_ESC)) TerminateProgram();
   errorHandler.text = std::string(LINE_WIDTH, ' ');
   ShowLine(errorHandler.text, 440, 0, 0);
   ShowLine(errorHandler.text, 460, 0, 0);

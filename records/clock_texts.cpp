@@ -1,6 +1,7 @@
 #include "records/clock_texts.h"
 
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/number_text.h"
 #include "records/field_value.h"
 #include "screen/text_renderer.h"
@@ -68,6 +69,6 @@ void ShowPlayingTime(std::string& text, float startTime) {
   std::string count = CountText(minutes);
   std::string line =
       "You have been playing for: " + count + (DecimalValue(count) == 1 ? " minute." : " minutes.");
-  SetTextInk(7);
+  SetTextInk(LIGHT_GREY);
   DrawText(CentredTextX(line), 171, line);
 }

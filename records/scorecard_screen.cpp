@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/run_time_error.h"
 #include "records/field_value.h"
@@ -73,7 +74,7 @@ void DrawBackground() {
 }
 
 void DrawHeadings() {
-  SetPrintColour(12);
+  SetPrintColour(LIGHT_RED);
   PrintAt(2, 16, " Brassmoor's  Glimra Keno Countwell Scorecard ");
   DrawShapes({
       {ShapeKind::Outline, 211, 37, 412, 52, 15},
@@ -83,9 +84,9 @@ void DrawHeadings() {
       {ShapeKind::Outline, 218, 33, 406, 47, 8},
       {ShapeKind::Filled, 218, 32, 405, 47, 0},
   });
-  SetPrintColour(7);
+  SetPrintColour(LIGHT_GREY);
   PrintAt(3, 32, "Any Key - Quits");
-  SetPrintColour(14);
+  SetPrintColour(YELLOW);
   PrintAt(5, 10, "DATE");
   PrintAt(5, 22, "GAMES");
   PrintAt(5, 32, "PICKS");
@@ -102,7 +103,7 @@ bool PrintRow(int i, const std::string& line, Sums& sums) {
   std::string date = f.date;
   if (date == std::string("0") + FIELD_SEPARATOR) date = PLACEHOLDER_DATE;
   // A placeholder, or a run dated on the placeholder's day, is shown in grey.
-  SetPrintColour(date == PLACEHOLDER_DATE ? 7 : 15);
+  SetPrintColour(date == PLACEHOLDER_DATE ? LIGHT_GREY : WHITE);
   PrintAt(row, 6, date);
   long games = 0, picks = 0, hits = 0, bets = 0, wins = 0;
   RunStep([&] {
@@ -128,7 +129,7 @@ void DrawRules() {
 }
 
 void PrintTotals(const Sums& sums) {
-  SetPrintColour(11);
+  SetPrintColour(LIGHT_CYAN);
   PrintAt(TOTALS_ROW, 12, "TOTALS");
   PrintFigures(TOTALS_ROW, sums.games, sums.picks, sums.hits, sums.bets, sums.wins);
 }
@@ -149,7 +150,7 @@ void DrawNothingToTally() {
       {ShapeKind::Outline, 203, 179, 423, 219, 8},
       {ShapeKind::Filled, 203, 180, 422, 219, 1},
   });
-  SetPrintColour(14);
+  SetPrintColour(YELLOW);
   PrintAt(13, 29, "Nothing to TALLY, man!");
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/run_time_error.h"
@@ -85,7 +86,7 @@ void DrawHeading(float startTime) {
       {ShapeKind::Filled, 186, 165, 453, 197, 0},
   });
   ShowPlayingTime(time, startTime);
-  SetTextInk(15);
+  SetTextInk(WHITE);
   DrawText(425, 151, time);
   DrawCentred(183, "Starting Cash Stake:  $ 200.00 Dollars.", 7);
 }
@@ -97,7 +98,7 @@ void DrawFigures(long& bet, long& won) {
   for (int y = 223; y <= 287; y += 32) DrawWedge(y);
   DrawValueBox(238);
   DrawValueBox(270);
-  SetTextInk(15);
+  SetTextInk(WHITE);
   long games = 0;
   bet = 0;
   TallyBets(bet, games);
@@ -138,10 +139,10 @@ void ShowStatistics(float startTime) {
   long bet = 0, won = 0;
   DrawFigures(bet, won);
   DrawCentred(380, StatisticsVerdict(won, bet), 15);
-  PlaySoundEffect(2);
+  PlaySoundEffect(SoundEffect::Refused);
   const float x = CentredTextX(CLOSING_HINT);
   DrawCentred(400, CLOSING_HINT, 15);
-  SetTextInk(0);
+  SetTextInk(BLACK);
   DrawText(x + 1, 399, CLOSING_HINT);
   WaitAnyKey();
   PutBlock(PANEL_LEFT, PANEL_TOP, saved);

@@ -1,5 +1,6 @@
 #include "screen/banner.h"
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "screen/draw_macro.h"
 #include "screen/shapes.h"
@@ -28,9 +29,9 @@ void DrawTitleBanner() {
   RunDrawMacro(RIGHT_ARROWHEAD);
   UseFontFile(1);
   SelectFont(3);
-  SetTextInk(11);
+  SetTextInk(LIGHT_CYAN);
   DrawText(CentredTextX(TITLE), 13, TITLE);
-  SetTextInk(1);
+  SetTextInk(BLUE);
   DrawText(CentredTextX(TITLE) + 1, 12, TITLE);
 }
 

@@ -1,5 +1,6 @@
 #include "screen/board.h"
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 #include "screen/shapes.h"
@@ -127,9 +128,9 @@ void DrawKeyHint() {
   FillMessageStrip(1);
   SelectFont(2);
   const float x = CentredTextX(KEY_HINT);
-  SetTextInk(7);
+  SetTextInk(LIGHT_GREY);
   DrawText(x - 1, 263, KEY_HINT);
-  SetTextInk(0);
+  SetTextInk(BLACK);
   DrawText(x, 262, KEY_HINT);
 }
 

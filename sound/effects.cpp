@@ -28,30 +28,30 @@ void PlaySweep() {
 }
 }  // namespace
 
-void PlaySoundEffect(int number) {
+void PlaySoundEffect(SoundEffect effect) {
   if (soundEnabled == SOUND_OFF) return;
-  switch (number) {
-    case 1:
+  switch (effect) {
+    case SoundEffect::Hit:
       return PlayTone(1600, 0.5f);
-    case 2:
+    case SoundEffect::Refused:
       return PlayTone(1200, 1.0f);
-    case 3:
+    case SoundEffect::Drawn:
       return PlayTone(400, 0.3f);
-    case 4:
+    case SoundEffect::BadBetKey:
       return PlayTune("T120L16MLO3BF#");
-    case 5:
+    case SoundEffect::StatisticsClosed:
       return PlayTune("T240L64MLO4EGEGEGCFCFCFGEGEGE");
-    case 7:
+    case SoundEffect::NotEnoughHits:
       return PlaySweep();
-    case 8:
+    case SoundEffect::Fanfare:
       return PlayTune("T120L64MSO2E.A.>D.G.>C.F.B.");
-    case 9:
+    case SoundEffect::Coin:
       return PlayTone(2350, 0.25f);
-    case 10:
+    case SoundEffect::NoHits:
       return PlayTune("T255L64MLO4BAGFEDC<BAGFEDEC<BAGFEDC<BAGFEDC<BAGFEDC");
-    case 11:
+    case SoundEffect::Marked:
       return PlayTone(250, 0.25f);
     default:
-      return;  // no such effect (6 has no sound)
+      return;  // no such effect (6 has none)
   }
 }

@@ -43,7 +43,7 @@ std::vector<std::vector<int>> EffectSignatures() {
   std::vector<std::vector<int>> signatures(12);
   for (int n = 1; n <= 11; ++n) {
     VirtualMachine vm;
-    PlaySoundEffect(n);
+    PlaySoundEffect(static_cast<SoundEffect>(n));
     signatures[n] = Frequencies(vm.Host());
   }
   return signatures;

@@ -129,27 +129,27 @@ TEST_F(SoundQueueTest, ToneEffectsAndTheirLengths) {
   } cases[] = {{1, 1600, 0.5}, {2, 1200, 1}, {3, 400, 0.3}, {9, 2350, 0.25}, {11, 250, 0.25}};
   for (const Case& c : cases) {
     VirtualMachine fresh;
-    PlaySoundEffect(c.effect);
+    PlaySoundEffect(static_cast<SoundEffect>(c.effect));
     EXPECT_EQ(fresh.Host().Now(), 0) << "a tone effect returns while it sounds";
     ExpectPlayedAs(fresh.Host().Sound().Events(), {{c.frequency, c.ticks * TICK_SECONDS}});
   }
 }
 
 TEST_F(SoundQueueTest, TwoCoinClicksSoundOneAfterTheOther) {
-  PlaySoundEffect(9);
-  PlaySoundEffect(9);
+  PlaySoundEffect(SoundEffect::Coin);
+  PlaySoundEffect(SoundEffect::Coin);
   ExpectPlayedAs(Events(), {{2350, TICK_SECONDS / 4}, {2350, TICK_SECONDS / 4}});
   EXPECT_NEAR(Events()[1].duration, 8 * STEP, 1e-12);  // about 14 ms
 }
 
 TEST_F(SoundQueueTest, UnknownEffectsDoNothing) {
-  for (int effect : {0, 6, 12, -1, 32767}) PlaySoundEffect(effect);
+  for (int effect : {0, 6, 12, -1, 32767}) PlaySoundEffect(static_cast<SoundEffect>(effect));
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(Now(), 0);
 }
 
 TEST_F(SoundQueueTest, SweepPlaysSixtyOneFallingTones) {
-  PlaySoundEffect(7);
+  PlaySoundEffect(SoundEffect::NotEnoughHits);
   ASSERT_EQ(Events().size(), 122u);
   std::vector<Sound> want;
   std::vector<int> tones;
@@ -195,7 +195,7 @@ TEST_F(SoundQueueTest, TunesAsPlayed) {
   };
   for (const Case& c : cases) {
     VirtualMachine fresh;
-    PlaySoundEffect(c.effect);
+    PlaySoundEffect(static_cast<SoundEffect>(c.effect));
     SCOPED_TRACE(c.effect);
     const auto& events = fresh.Host().Sound().Events();
     ExpectPlayedAs(events, c.sounds);
@@ -205,10 +205,10 @@ TEST_F(SoundQueueTest, TunesAsPlayed) {
 }
 
 TEST_F(SoundQueueTest, TunesLeaveTheOctaveWhereTheyEnd) {
-  PlaySoundEffect(10);
+  PlaySoundEffect(SoundEffect::NoHits);
   PlayMusic("ML C");
   EXPECT_EQ(Events().back().frequency, 65);
-  PlaySoundEffect(8);
+  PlaySoundEffect(SoundEffect::Fanfare);
   PlayMusic("ML C");
   EXPECT_EQ(Events().back().frequency, 1047);
 }
@@ -240,7 +240,7 @@ TEST_F(SoundQueueTest, BackgroundMusicReturnsOnceQueued) {
 
 TEST_F(SoundQueueTest, SoundOffSilencesEffectsButNotTheWarningTonesOrTheBeep) {
   soundEnabled = 0;
-  for (int effect = -1; effect <= 12; ++effect) PlaySoundEffect(effect);
+  for (int effect = -1; effect <= 12; ++effect) PlaySoundEffect(static_cast<SoundEffect>(effect));
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(Now(), 0);
   PlayTone(100, 20);

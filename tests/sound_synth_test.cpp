@@ -68,7 +68,7 @@ struct Rendered {
 Rendered RenderEffect(int effect) {
   GameFolder folder(false);
   VirtualMachine vm;
-  PlaySoundEffect(effect);
+  PlaySoundEffect(static_cast<SoundEffect>(effect));
   Rendered r;
   r.events = vm.Host().Sound().Events();
   EXPECT_TRUE(vm.Host().Sound().WriteWav(folder.Path() + "/effect.wav"));

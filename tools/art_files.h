@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -21,9 +22,6 @@ namespace art {
 
 inline const std::vector<std::string> ART_FILES = {"HITBOX.GRP", "MARKBOX.GRP",  "BOTBOX.GRP",
                                                    "NOISE.BMR",  "BKBANDS2.BMR", "EFX-0004.BMR"};
-
-constexpr int BLACK = 0, DARK_BLUE = 1, RED = 4, LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_BLUE = 9,
-              LIGHT_CYAN = 11, LIGHT_RED = 12, YELLOW = 14, WHITE = 15;
 
 // The block of the rectangle as GetBlock takes it, in a memory-image file.
 inline void SaveBlock(const std::string& name, int x1, int y1, int x2, int y2) {
@@ -118,7 +116,11 @@ inline void MakeHitBox() {
   ShadowText(static_cast<float>(493 - MeasureText(hits)), 14, hits, YELLOW);
   const std::string luck = "GOOD LUCK!";
   ShadowText(static_cast<float>(392 - MeasureText(luck) / 2), 14, luck, WHITE);
-  const int colours[5][2] = {{LIGHT_RED, RED}, {YELLOW, 6}, {10, 2}, {LIGHT_CYAN, 3}, {13, 5}};
+  const int colours[5][2] = {{LIGHT_RED, RED},
+                             {YELLOW, BROWN},
+                             {LIGHT_GREEN, GREEN},
+                             {LIGHT_CYAN, CYAN},
+                             {LIGHT_MAGENTA, MAGENTA}};
   for (int i = 0; i < 5; ++i) Ball(112 + 16 * i, 21, 6, colours[i][0], colours[i][1]);
   SaveBlock("HITBOX.GRP", x1, y1, x2, y2);
 }
