@@ -67,8 +67,10 @@ def play(binary, data_dir, folder, script, options, change):
         [str(binary), "--headless", "--script", str(out / "script.keys"), "--out", str(out),
          "--state", str(out / "state.json"), "--sound-log", str(out / "sound.log")] + options,
         cwd=folder, capture_output=True, timeout=600)
-    (out / "status").write_text("%d\n%s%s" % (result.returncode, result.stdout.decode(),
-                                              result.stderr.decode()))
+    # Messages may name places beside the binary, which differ between the two builds.
+    messages = (result.stdout + result.stderr).decode(errors="replace")
+    messages = messages.replace(str(binary.parent.parent), "<build>")
+    (out / "status").write_text("%d\n%s" % (result.returncode, messages))
     return out
 
 
@@ -93,9 +95,12 @@ def main():
             script, options, change = make_run(seed)
             sides = []
             for name, binary in (("before", before), ("after", after)):
-                folder = Path(tmp) / ("%s-%d" % (name, seed))
+                # Both builds run in the same place, since messages may name their folders.
+                folder = Path(tmp) / "run"
                 out = play(binary, data_dir, folder, script, options, change)
-                sides.append((folder, out))
+                kept = (folder.rename(Path(tmp) / (name + "-game")),
+                        out.rename(Path(tmp) / (name + "-out")))
+                sides.append(kept)
             diff = differences(sides[0][0], sides[1][0]) + differences(sides[0][1], sides[1][1])
             files += sum(1 for side in sides[0] for _ in side.iterdir())
             if diff:
