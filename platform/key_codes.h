@@ -7,7 +7,6 @@ constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN
 constexpr int SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83;
 constexpr int SCAN_F11 = 133, SCAN_F12 = 134;
 
-
 // Key codes (KeyCodeOf): an ordinary key is its character, as ReadChar also returns it...
 constexpr int KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_SPACE = 32;
 // ...and an extended key is minus its scan code.
