@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   HeadlessHost h(KeyScript{}, HeadlessOptions{});
   ScopedHost scoped(h);
   for (const std::string name : {"BKBANDS2.BMR", "EFX-0004.BMR"}) {
-    const auto file = ReadFileBytes(name);
+    const auto file = ReadFileBytes(name, PICTURE_FILE_CAP);
     if (!file) {
       std::cerr << "picture_bench: " << name << " not found in " << fs::current_path() << "\n";
       return 1;

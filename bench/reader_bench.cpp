@@ -195,7 +195,7 @@ const Reader READERS[] = {
     {"key script", "BENCH.KEYS",
      [] {
        std::string error;
-       Bytes text = ReadWholeFile("BENCH.KEYS");
+       Bytes text = ReadWholeFile("BENCH.KEYS", KEY_SCRIPT_CAP, ERR_BAD_FILE_MODE);
        ParseKeyScript(std::string(text.begin(), text.end()), error);
      }},
 };

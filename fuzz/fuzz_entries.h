@@ -165,7 +165,7 @@ inline void FuzzScorecard(const uint8_t* data, size_t size) {
     for (int i = 1; i <= 20; ++i) RunStep([&] { SplitScorecardLine(lines[i]); });
   });
   // Whatever happened, the file on disk is the one given or a whole table of 20 lines.
-  const Bytes after = ReadWholeFile(SCORECARD_FILE);
+  const Bytes after = ReadWholeFile(SCORECARD_FILE, SCORECARD_FILE_CAP, ERR_INPUT_PAST_END);
   if (after != Bytes(data, data + size)) {
     int lineEnds = 0;
     for (size_t i = 0; i + 1 < after.size(); ++i)

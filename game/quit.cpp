@@ -1,5 +1,7 @@
 #include "game/quit.h"
 
+#include <optional>
+
 #include "game/game_state.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -18,15 +20,21 @@ constexpr int EXIT_PAUSE_SECONDS = 15;
 void QuitProgram(QuitFrom where) {
   const bool screens = where != QuitFrom::Outside;
   if (gs.scorecardDue) {
-    AppendScorecardRecord(gs);
-    if (screens) {
-      ShowScorecard();
-      WaitAnyKey();
-    } else {
-      // Ranked in and rewritten as the scorecard screen does it, without drawing it.
-      ScorecardLines lines;
-      LoadScorecard(lines);
+    {
+      // From the append of the run through the rewrite that ranks it: a second copy of the
+      // game quitting at the same moment waits, then ranks its run into the new contents.
+      std::optional<FileLock> lock;
+      RunStep([&] { lock.emplace(SCORECARD_FILE); });
+      AppendScorecardRecord(gs);
+      if (screens) {
+        ShowScorecard();
+      } else {
+        // Ranked in and rewritten as the scorecard screen does it, without drawing it.
+        ScorecardLines lines;
+        LoadScorecard(lines);
+      }
     }
+    if (screens) WaitAnyKey();
   }
   if (screens) {
     ShowPicture(EXIT_PICTURE);

@@ -106,7 +106,7 @@ Settings LoadSettings(const std::string& path, std::string& warning) {
   std::optional<Bytes> bytes;
   if (std::filesystem::is_regular_file(status) &&
       std::filesystem::file_size(path, ec) <= MAX_SETTINGS_BYTES && !ec) {
-    bytes = ReadFileBytes(path);
+    bytes = ReadFileBytes(path, SETTINGS_FILE_CAP);
   }
   Settings parsed;
   if (!bytes || !ParseSettings(std::string(bytes->begin(), bytes->end()), parsed)) {

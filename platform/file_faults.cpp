@@ -1,6 +1,7 @@
 #include "platform/file_faults.h"
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,6 +17,8 @@ struct FaultState {
   long space = -1;
   int stopAt = 0;
   int steps = 0;
+  double lockWait = -1;
+  std::string denied;
 };
 
 FaultState faults;
@@ -32,6 +35,18 @@ void SetDiskSpace(long bytes) {
 }
 void StopAtFileStep(int nth) {
   faults.stopAt = faults.steps + nth;
+}
+void SetLockWait(double seconds) {
+  faults.lockWait = seconds;
+}
+double LockWaitSeconds(double normal) {
+  return faults.lockWait >= 0 ? faults.lockWait : normal;
+}
+void DenyAccessTo(const std::string& name) {
+  faults.denied = name;
+}
+bool AccessDenied(const std::string& name) {
+  return !faults.denied.empty() && name == faults.denied;
 }
 int FileStepsTaken() {
   return faults.steps;

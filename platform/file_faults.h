@@ -24,6 +24,11 @@ void SetReadOnlyPlace(bool on);
 void SetDiskSpace(long bytes);
 // Throws SimulatedStop at the nth step from now (nth = 1: the next call).
 void StopAtFileStep(int nth);
+// A copy waits this long for another copy's lock of a file, in place of the usual wait.
+void SetLockWait(double seconds);
+// Every open of the file fails with EACCES, as a file without read permission does for
+// anyone but root.
+void DenyAccessTo(const std::string& name);
 // Steps taken since the last ClearFileFaults.
 int FileStepsTaken();
 // Back to a healthy disk; the step count starts again at 0.
@@ -34,3 +39,6 @@ void ClearFileFaults();
 // the size of a write, and is cut to what the disk has room for.
 constexpr int STOP_AFTER_WRITE = -1;
 int FileFaultBefore(FileCall call, bool changesDirectory, size_t* bytes = nullptr);
+// For the file layer: the wait for a lock, `normal` unless a test set another.
+double LockWaitSeconds(double normal);
+bool AccessDenied(const std::string& name);

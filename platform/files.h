@@ -3,6 +3,7 @@
 // can be injected. Failures raise run-time errors with the DOS error numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,18 +18,45 @@ using Bytes = std::vector<uint8_t>;
 void SetFileFolders(std::map<std::string, std::string> dataPaths, std::string saveFolder);
 std::string PathOf(const std::string& name);
 
+// Size caps of the files read from outside, each far above any real file of its kind. A file
+// over its cap, or one that is not a regular file (a folder, a pipe, a device), is refused at
+// once, so no read costs more memory than the cap or waits on a writer that never comes.
+constexpr size_t FONT_FILE_CAP = size_t{4} << 20;
+constexpr size_t BLOCK_FILE_CAP = size_t{1} << 20;
+constexpr size_t PICTURE_FILE_CAP = size_t{16} << 20;
+constexpr size_t SCORECARD_FILE_CAP = size_t{1} << 20;
+constexpr size_t KEY_SCRIPT_CAP = size_t{16} << 20;
+constexpr size_t SETTINGS_FILE_CAP = size_t{1} << 20;
+
 bool FileExists(const std::string& name);
-// The whole file; raises the error of a failing step (53 when it does not exist).
-Bytes ReadWholeFile(const std::string& name);
-// The whole file, or nullopt when it does not exist or cannot be read.
-std::optional<Bytes> ReadFileBytes(const std::string& name);
+// The whole file; raises the error of a failing step (53 when it does not exist), or
+// `refusedError` when it is not a regular file of at most `cap` bytes.
+Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError);
+// The whole file, or nullopt when it does not exist, cannot be read, or is refused as above.
+std::optional<Bytes> ReadFileBytes(const std::string& name, size_t cap);
 // Replaces the file's contents so that at every moment the file on disk is the old one or
-// the new one: temporary file, flush, rename. Raises the error of a failing step.
+// the new one: temporary file, flush, rename. A symbolic link stays a link: its target is
+// replaced, in the target's folder. Raises the error of a failing step.
 void WriteFileAtomic(const std::string& name, const Bytes& data);
 // For a file nothing reads back (the screen-save file): replaced like WriteFileAtomic, so a
 // stop never leaves it half-written, but not flushed to the disk.
 void WriteScratchFile(const std::string& name, const Bytes& data);
 // Appends; creates the file when missing. All or nothing, like WriteFileAtomic.
-void AppendFileBytes(const std::string& name, const Bytes& data);
+void AppendFileBytes(const std::string& name, const Bytes& data, size_t cap, int refusedError);
 // Deletes the file when it exists.
 void DeleteFileIfExists(const std::string& name);
+
+// An advisory lock (flock) on "<file>.lock" beside the file, or beside a link's target: copies
+// of the program that hold it take turns at a read-change-write of the file. Waits a bounded
+// time for another copy, then raises ERR_DISK_NOT_READY. Where no lock file can be made (a
+// read-only place) the file's own writes report the problem, so the lock is then left out.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& name);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};

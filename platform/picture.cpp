@@ -55,7 +55,7 @@ void ShowPicture(const std::string& fileName) {
   if (IdentifyAdapter() == 0) return;
   if (EnterPictureMode() == 0) return;
   // One read serves both the header and the drawing: the file cannot change in between.
-  std::optional<Bytes> file = ReadFileBytes(fileName);
+  std::optional<Bytes> file = ReadFileBytes(fileName, PICTURE_FILE_CAP);
   if (!file) return;
   PcxInfo info;
   if (ReadPcxHeader(file->data(), file->size(), info, picturePalette) != PCX_OK) return;

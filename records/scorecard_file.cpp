@@ -25,6 +25,11 @@ std::string PlaceholderLine() {
   return line;
 }
 
+// A scorecard that is no regular file, or far too long to be one, counts as a damaged one.
+Bytes ReadScorecardBytes() {
+  return ReadWholeFile(SCORECARD_FILE, SCORECARD_FILE_CAP, ERR_INPUT_PAST_END);
+}
+
 // The file's lines without their ends. A CR ends a line (an LF right after it belongs to the
 // same line end); a lone LF ends one too. Text after the last line end is a last line.
 std::vector<std::string> SplitLines(const Bytes& data) {
@@ -49,7 +54,7 @@ std::vector<std::string> SplitLines(const Bytes& data) {
 // when the player goes on. Gives all the lines of the file.
 std::vector<std::string> ReadScorecardLines(ScorecardLines& lines, int count) {
   std::vector<std::string> fileLines;
-  RunStep([&] { fileLines = SplitLines(ReadWholeFile(SCORECARD_FILE)); });
+  RunStep([&] { fileLines = SplitLines(ReadScorecardBytes()); });
   for (int i = 1; i <= count; ++i) {
     RunStep([&] {
       if (static_cast<size_t>(i) > fileLines.size()) RaiseRunTimeError(ERR_INPUT_PAST_END);
@@ -131,7 +136,10 @@ void AppendScorecardRecord(RunFigures& run) {
   std::string date = SystemDateText();
   FormatDateText(date);
   run.recordDateText = date;
-  RunStep([&run] { AppendFileBytes(SCORECARD_FILE, AsBytes(RecordLine(run) + "\r\n")); });
+  RunStep([&run] {
+    AppendFileBytes(SCORECARD_FILE, AsBytes(RecordLine(run) + "\r\n"), SCORECARD_FILE_CAP,
+                    ERR_INPUT_PAST_END);
+  });
 }
 
 void LoadScorecard(ScorecardLines& lines) {

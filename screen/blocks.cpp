@@ -47,9 +47,9 @@ size_t BlockImageSize(int width, int height) {
 }
 
 void LoadMemoryImage(const std::string& fileName, BlockBuffer& buffer) {
-  std::optional<Bytes> file = ReadFileBytes(fileName);
-  if (!file) RaiseRunTimeError(FileExists(fileName) ? ERR_PATH_FILE_ACCESS : ERR_FILE_NOT_FOUND);
-  const Bytes& bytes = *file;
+  // A file that cannot be read raises the error of its failing step, as every file does; one that
+  // is not a regular file, or is far too long for a block file, is a damaged one.
+  const Bytes bytes = ReadWholeFile(fileName, BLOCK_FILE_CAP, ERR_BAD_FILE_MODE);
   if (bytes.size() < MEMORY_IMAGE_HEADER || bytes[0] != MEMORY_IMAGE_MARK) {
     RaiseRunTimeError(ERR_BAD_FILE_MODE);
   }

@@ -78,7 +78,7 @@ const RasterFont* CurrentFont() {
 // The file's bytes and fonts: read afresh every time (a small file), parsed again only when
 // its contents changed since the last registration.
 std::shared_ptr<FontFile> ReadFontFile(const std::string& name) {
-  std::optional<Bytes> bytes = ReadFileBytes(name);
+  std::optional<Bytes> bytes = ReadFileBytes(name, FONT_FILE_CAP);
   if (!bytes) {
     renderer.error = FILE_UNREADABLE;
     return nullptr;

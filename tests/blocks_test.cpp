@@ -136,7 +136,7 @@ TEST_F(BlocksTest, SavedMemoryImageLoadsBackWithItsHeader) {
   const std::string path = TempPath("save.bin");
   BlockBuffer source = {1, 2, 3, 4, 5, 6};
   SaveMemoryImage(path, source, 4);
-  const Bytes file = *ReadFileBytes(path);
+  const Bytes file = *ReadFileBytes(path, BLOCK_FILE_CAP);
   EXPECT_EQ(file, (Bytes{0xFD, 0, 0, 0, 0, 4, 0, 1, 2, 3, 4}));
   BlockBuffer loaded(6, 9);
   LoadMemoryImage(path, loaded);

@@ -3,17 +3,34 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/file_faults.h"
 #include "platform/run_time_error.h"
 #include "tests/test_support.h"
 
 namespace {
+constexpr size_t CAP = 1 << 20;
+
 Bytes B(const std::string& s) {
   return Bytes(s.begin(), s.end());
+}
+
+// Copies of F.DAT under construction: F.DAT.<pid>.tmp, or F.DAT.tmp of earlier versions.
+int Temporaries() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("F.DAT.") && name.ends_with(".tmp")) ++n;
+  }
+  return n;
 }
 
 struct FilesTest : ::testing::Test {
@@ -24,7 +41,7 @@ struct FilesTest : ::testing::Test {
   void TearDown() override { ClearFileFaults(); }
   void ExpectOldAndNoTemporary(const char* what) {
     EXPECT_EQ(folder.Read("F.DAT"), old) << what;
-    EXPECT_FALSE(folder.Exists("F.DAT.tmp")) << what;
+    EXPECT_EQ(Temporaries(), 0) << what;
   }
 };
 
@@ -39,8 +56,8 @@ TEST_F(FilesTest, SystemErrorsBecomeDosErrorNumbers) {
     FailNthFileCall(FileCall::Open, 1, c.err);
     EXPECT_EQ(ErrorOf([&] { WriteFileAtomic("F.DAT", B(fresh)); }), c.number) << c.err;
   }
-  EXPECT_EQ(ErrorOf([] { ReadWholeFile("MISSING.DAT"); }), 53);
-  EXPECT_FALSE(ReadFileBytes("MISSING.DAT"));
+  EXPECT_EQ(ErrorOf([] { ReadWholeFile("MISSING.DAT", CAP, 54); }), 53);
+  EXPECT_FALSE(ReadFileBytes("MISSING.DAT", CAP));
   EXPECT_EQ(ErrorOf([] { DeleteFileIfExists("MISSING.DAT"); }), 0);
   ExpectOldAndNoTemporary("after the failed opens");
 }
@@ -53,14 +70,14 @@ TEST_F(FilesTest, AFailingStepLeavesTheOldFileAndNoTemporary) {
     ExpectOldAndNoTemporary("a failing step");
   }
   SetDiskSpace(1000);  // the first part of the new contents is written, then the disk is full
-  EXPECT_EQ(ErrorOf([&] { AppendFileBytes("F.DAT", B(fresh)); }), 61);
+  EXPECT_EQ(ErrorOf([&] { AppendFileBytes("F.DAT", B(fresh), CAP, 54); }), 61);
   ExpectOldAndNoTemporary("a full disk");
   ClearFileFaults();
   SetReadOnlyPlace(true);
-  EXPECT_EQ(ErrorOf([&] { AppendFileBytes("F.DAT", B(fresh)); }), 70);
+  EXPECT_EQ(ErrorOf([&] { AppendFileBytes("F.DAT", B(fresh), CAP, 54); }), 70);
   EXPECT_EQ(ErrorOf([] { DeleteFileIfExists("F.DAT"); }), 70);
   ExpectOldAndNoTemporary("a read-only place");
-  EXPECT_EQ(ReadWholeFile("F.DAT"), B(old));  // reading still works there
+  EXPECT_EQ(ReadWholeFile("F.DAT", CAP, 54), B(old));  // reading still works there
 }
 
 TEST_F(FilesTest, AStopAtEveryStepLeavesTheOldOrTheNewFile) {
@@ -84,12 +101,80 @@ TEST_F(FilesTest, AStopAtEveryStepLeavesTheOldOrTheNewFile) {
 }
 
 TEST_F(FilesTest, AppendAndScratchFiles) {
-  AppendFileBytes("NEW.DAT", B("ab"));
-  AppendFileBytes("NEW.DAT", B("cd"));
+  AppendFileBytes("NEW.DAT", B("ab"), CAP, 54);
+  AppendFileBytes("NEW.DAT", B("cd"), CAP, 54);
   EXPECT_EQ(folder.Read("NEW.DAT"), "abcd");
   WriteScratchFile("NEW.DAT", B("xyz"));  // a shorter file written over a longer one
   EXPECT_EQ(folder.Read("NEW.DAT"), "xyz");
   DeleteFileIfExists("NEW.DAT");
   EXPECT_FALSE(FileExists("NEW.DAT"));
+}
+
+TEST_F(FilesTest, StaleTemporariesGoAtTheNextWrite) {
+  // A copy killed before its rename, the unnumbered copy of an earlier version, and this
+  // process's own copy left by a stop; a copy of a process that still runs stays.
+  const std::string live = "F.DAT." + std::to_string(getppid()) + ".tmp";
+  for (const char* stale : {"F.DAT.999999999.tmp", "F.DAT.tmp"}) folder.Write(stale, "x");
+  folder.Write("F.DAT." + std::to_string(getpid()) + ".tmp", "x");
+  folder.Write(live, "x");
+  folder.Write("G.DAT.tmp", "x");  // another file's
+  WriteFileAtomic("F.DAT", B(fresh));
+  EXPECT_EQ(Temporaries(), 1);
+  EXPECT_TRUE(folder.Exists(live));
+  EXPECT_TRUE(folder.Exists("G.DAT.tmp"));
+  EXPECT_EQ(folder.Read("F.DAT"), fresh);
+}
+
+TEST_F(FilesTest, WritingThroughALinkReplacesItsTargetInItsFolder) {
+  std::filesystem::create_directory("elsewhere");
+  folder.Write("elsewhere/REAL.DAT", old);
+  std::filesystem::create_symlink("elsewhere/REAL.DAT", "HOP.DAT");
+  std::filesystem::create_symlink("HOP.DAT", "LINK.DAT");  // a chain of two, both relative
+  AppendFileBytes("LINK.DAT", B("+"), CAP, 54);
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.DAT"));
+  EXPECT_TRUE(std::filesystem::is_symlink("HOP.DAT"));
+  EXPECT_EQ(folder.Read("elsewhere/REAL.DAT"), old + "+");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("elsewhere"),
+                          std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::create_symlink("LOOP.DAT", "LOOP.DAT");
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic("LOOP.DAT", B(fresh)); }), 57);
+}
+
+// Every kind of file the program reads is refused at once with the kind's error when it is no
+// regular file or is over the kind's cap; nothing is read from it.
+TEST_F(FilesTest, ReadsTakeOnlyRegularFilesUnderTheCap) {
+  std::filesystem::create_symlink("/dev/zero", "ZERO.DAT");
+  ASSERT_EQ(mkfifo("PIPE.DAT", 0644), 0);
+  std::filesystem::create_directory("FOLDER.DAT");
+  folder.Write("BIG.DAT", std::string(CAP + 1, 'b'));
+  folder.Write("FULL.DAT", std::string(CAP, 'f'));
+  for (const char* name : {"ZERO.DAT", "PIPE.DAT", "FOLDER.DAT", "BIG.DAT"}) {
+    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(name, CAP, 54); }), 54) << name;
+    EXPECT_FALSE(ReadFileBytes(name, CAP)) << name;
+  }
+  EXPECT_EQ(ReadWholeFile("FULL.DAT", CAP, 54).size(), CAP);
+  // Tests run as root, which every permission lets in: the refusal is injected.
+  FailNthFileCall(FileCall::Open, 1, EACCES);
+  EXPECT_EQ(ErrorOf([&] { ReadWholeFile("F.DAT", CAP, 54); }), 70);
+}
+
+TEST_F(FilesTest, ALockHeldByAnotherCopyIsWaitedForThenReported) {
+  const int other = open("F.DAT.lock", O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  SetLockWait(0.05);
+  EXPECT_EQ(ErrorOf([] { FileLock lock("F.DAT"); }), 71);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    close(other);
+  });
+  SetLockWait(5);
+  EXPECT_EQ(ErrorOf([] { FileLock lock("F.DAT"); }), 0);
+  release.join();
+  std::filesystem::create_symlink("F.DAT", "LINK.DAT");  // the lock of a link is its target's
+  FileLock held("LINK.DAT");
+  SetLockWait(0);
+  EXPECT_EQ(ErrorOf([] { FileLock lock("F.DAT"); }), 71);
 }
 }  // namespace

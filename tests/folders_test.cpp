@@ -134,8 +134,8 @@ TEST_F(FoldersTest, FileLayerReadsDataAndWritesTheSaveFolder) {
   PrepareSaveFolder(f);
   SetFileFolders(f.dataPaths, f.save);
   EXPECT_TRUE(FileExists("NOISE.BMR"));
-  EXPECT_TRUE(ReadFileBytes("BKBANDS2.BMR"));
-  AppendFileBytes("SCORECRD.BMR", Bytes{'x'});
+  EXPECT_TRUE(ReadFileBytes("BKBANDS2.BMR", PICTURE_FILE_CAP));
+  AppendFileBytes("SCORECRD.BMR", Bytes{'x'}, SCORECARD_FILE_CAP, 62);
   EXPECT_TRUE(fs::exists(f.save + "/SCORECRD.BMR"));
   EXPECT_TRUE(FileExists("SCORECRD.BMR"));
   DeleteFileIfExists("SCORECRD.BMR");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,7 +257,25 @@ TEST_F(ScorecardTest, ReadOnlyPlaceAndFullDiskKeepTheOldFileWhenThePlayerGivesUp
     EXPECT_EQ(outcome.reason, EndReason::Error);
     EXPECT_EQ(errorHandler.errorClass, 2);
     EXPECT_EQ(OnDisk(), old);
-    EXPECT_FALSE(folder.Exists(std::string(SCORECARD_FILE) + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
   }
+}
+
+// A scorecard kept elsewhere through a link: the record lands in the file the link names, next
+// to it, and the link stays a link.
+TEST_F(ScorecardTest, ALinkedScorecardIsUpdatedWhereItLies) {
+  std::filesystem::create_directory("kept");
+  folder.Write("kept/SCORES", FileOf({Record(50)}, 19));
+  std::filesystem::create_symlink("kept/SCORES", SCORECARD_FILE);
+  VirtualMachine vm;
+  PlayedRun(70);
+  AppendScorecardRecord(gs);
+  ScorecardLines lines;
+  LoadScorecard(lines);
+  EXPECT_TRUE(std::filesystem::is_symlink(SCORECARD_FILE));
+  EXPECT_EQ(folder.Read("kept/SCORES"), FileOf({lines[1], Record(50)}, 18));
+  EXPECT_EQ(lines[1].substr(0, 4), " 70" + SEP);
 }
 }  // namespace

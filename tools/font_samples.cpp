@@ -27,7 +27,7 @@ namespace {
 const char* const FONT_NAMES[] = {"tmsre.fon", "helva.fon", "helvb.fon", "smalle.fon", "helve.fon"};
 
 int PixelHeight(int file, int n) {
-  std::optional<Bytes> bytes = ReadFileBytes(FONT_NAMES[file - 1]);
+  std::optional<Bytes> bytes = ReadFileBytes(FONT_NAMES[file - 1], FONT_FILE_CAP);
   if (!bytes) return 0;
   std::optional<std::vector<uint32_t>> fonts = FindRasterFonts(*bytes);
   if (!fonts || fonts->size() < size_t(n)) return 0;
