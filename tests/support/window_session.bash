@@ -18,12 +18,12 @@ copy_game_data() {
 start_xvfb() {
   export XDG_CONFIG_HOME="$1/config"
   local numberFile="$1/xvfb.display" attempt
-  # Two servers starting at the same moment (tests run in parallel) can both pick the same
-  # free display, and the loser takes the winner's socket with it; a server that cannot be
-  # reached is replaced by a new one.
+  # An X server resets whenever its last client leaves and turns connections away while it
+  # does; a session connects and leaves again and again (xdotool, xwd, the game itself), so the
+  # server never resets. A server that still cannot be reached is replaced by a new one.
   for attempt in 1 2 3 4 5; do
     exec 3>"$numberFile"
-    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp >"$1/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset >"$1/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 3>&-
     for _ in $(seq 100); do
@@ -37,6 +37,20 @@ start_xvfb() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     sleep "0.$((RANDOM % 9 + 1))"
+  done
+  return 1
+}
+
+# start_openbox WORK_DIR: a window manager on DISPLAY (fullscreen needs one), ready to manage
+# windows when this returns; sets WM_PID. Returns 1 when it does not come up.
+start_openbox() {
+  local ready="$1/openbox.ready"
+  rm -f "$ready"
+  openbox --sm-disable --startup "touch $ready" >"$1/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    [ -e "$ready" ] && return 0
+    sleep 0.1
   done
   return 1
 }
