@@ -29,6 +29,7 @@
 #include "screen/blocks.h"
 #include "screen/raster_font_file.h"
 #include "screen/text_renderer.h"
+#include "tools/lib/font_file_writer.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

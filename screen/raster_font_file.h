@@ -1,15 +1,31 @@
 // Windows raster font files (.FON): a 16-bit Windows executable (MZ stub, NE header) whose
 // resource table holds RT_FONT resources in the version-2 raster layout (118-byte header,
 // 4-byte character table entries, glyphs as 8-pixel-wide columns of one byte per row).
-// Reading never leaves the bytes it was given; writing makes the files we ship.
+// Reading never leaves the bytes it was given. (The writer, for the tools and tests that make
+// font files, is tools/lib/font_file_writer.h.)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+
+// MZ header: byte 24 is 64 (the relocation table offset of every new-style executable), the
+// 32-bit offset of the NE header at 60.
+constexpr size_t MZ_NEW_STYLE_FIELD = 24;
+constexpr uint8_t MZ_NEW_STYLE = 64;
+constexpr size_t MZ_NE_OFFSET_FIELD = 60;
+constexpr size_t MZ_HEADER_SIZE = 64;
+// NE header fields, relative to its start.
+constexpr size_t NE_HEADER_SIZE = 64;
+constexpr size_t NE_RESOURCE_TABLE_FIELD = 36;
+constexpr size_t NE_RESIDENT_NAMES_FIELD = 38;  // the table after it: where it ends
+// Resource table entries: a type information block, then a name information block per resource.
+constexpr size_t TYPE_INFO_SIZE = 8;
+constexpr size_t NAME_INFO_SIZE = 12;
 
 constexpr uint16_t RT_FONTDIR = 0x8007;
 constexpr uint16_t RT_FONT = 0x8008;
@@ -47,31 +63,3 @@ struct RasterFont {
 // The font whose resource starts at `position`, or nullopt when it is not a version-2 raster
 // font wholly inside the file (size, character table and every glyph checked).
 std::optional<RasterFont> DecodeRasterFont(const Bytes& file, uint32_t position);
-
-// What the writer needs to make one font resource.
-struct FontFace {
-  std::string faceName;
-  std::string copyright;  // at most 59 characters
-  uint16_t type = 0;      // 0 raster; anything else marks a vector or device font
-  uint16_t points = 0, resolution = 96;
-  uint16_t pixelHeight = 0, ascent = 0, internalLeading = 0;
-  uint16_t weight = 400;
-  uint8_t pitchAndFamily = 0;
-  uint8_t firstChar = 32, lastChar = 32, defaultChar = 0, breakChar = 0;
-  struct Glyph {
-    uint16_t width = 0;
-    Bytes columns;  // ceil(width / 8) columns of pixelHeight bytes
-  };
-  std::vector<Glyph> glyphs;  // lastChar - firstChar + 1
-};
-
-struct FontFileContents {
-  std::string moduleName;   // the resident name, upper case
-  std::string description;  // the "FONTRES ..." line of the non-resident names
-  std::vector<FontFace> fonts;
-};
-
-// A complete .FON file: MZ stub, NE header, resource table with a font directory and one
-// RT_FONT resource per face, resident and non-resident names. Throws std::invalid_argument
-// when a face cannot be stored in the version-2 layout (a glyph offset past 64 KB).
-Bytes MakeFontFile(const FontFileContents& contents);

@@ -15,6 +15,7 @@
 #include "screen/draw_macro.h"
 #include "screen/raster_font_file.h"
 #include "tests/test_support.h"
+#include "tools/lib/font_file_writer.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "screen/raster_font_file.h"
 #include "tests/test_support.h"
+#include "tools/lib/font_file_writer.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "screen/raster_font_file.h"
+#include "tools/lib/font_file_writer.h"
 
 namespace {
 constexpr int FIRST_CHAR = 32, LAST_CHAR = 255;
