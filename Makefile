@@ -131,5 +131,5 @@ ci:
 	bash .ci/run
 
 # Every figure (speed, timing, pitch, CPU, memory) as one report.
-bench: build
+bench: build web
 	bash bench/run_all.sh $(BUILD)

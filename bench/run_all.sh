@@ -31,6 +31,13 @@ if command -v Xvfb >/dev/null; then
   section "window: CPU while tunes play" bash "$here/sound_cpu.sh" "$build"
 fi
 
+if [ -f "$here/../build-web/site/keno.wasm" ]; then
+  section "browser: download, start, idle CPU, key latency" /usr/bin/python3 "$here/web_figures.py" \
+    "$here/../build-web/site"
+else
+  echo "== browser: no figures (make web builds the site)"
+fi
+
 echo
 echo "== summary (lines that name a target)"
 grep -iE 'target|limit' "$out" | sed 's/^ */   /'

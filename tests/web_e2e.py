@@ -12,19 +12,16 @@ the time of day) and the clock texts on the screens are those of the headless ru
 
 Usage: web_e2e.py KENO_BINARY GAME_DIR SITE_DIR
 """
-import base64
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from chromium_page import Browser, PageError, missing_tools, rgb_of_png, serve  # noqa: E402
+
 OPTIONS = ["--date=2026-01-15", "--time=12:00:04"]
 SESSION = (
     "shot:w_sound ENTER shot:w_bet 1 shot:w_marking SPACE RIGHT SPACE shot:w_marked ENTER"
@@ -39,7 +36,6 @@ REFUSED = "d 1 F3 shot:error_disk ESC"
 # A font taken off the site.
 MISSING_FILE = "helva.fon"
 MISSING = "shot:w_missing ESC"
-KEY_WAIT_SECONDS = 30
 
 
 def fail(message):
@@ -82,118 +78,79 @@ def headless_shots(keno, game_dir, folder, script, remove=None):
     return shots
 
 
-def rgb_of_png(path):
-    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                          stdout=subprocess.PIPE).stdout
+def play(browser, script, expected, evidence):
+    """Presses the script's keys; at each shot the canvas must equal the headless shot."""
+    for token in script.split():
+        if not token.startswith("shot:"):
+            browser.press(token)
+            continue
+        name = token[5:]
+        got, want = browser.canvas_rgb(), expected[name]
+        if got != want:
+            differing = sum(1 for i in range(0, len(want), 3) if got[i:i + 3] != want[i:i + 3])
+            path = os.path.join(evidence, name + ".canvas.rgb")
+            with open(path, "wb") as f:
+                f.write(got)
+            fail("%s: %d pixels of the canvas differ from the headless shot (canvas in %s)"
+                 % (name, differing, path))
+        step("%s: the canvas equals the headless shot" % name)
 
 
-CANVAS_RGB = """
-var data = Module.canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
-var parts = [];
-for (var at = 0; at < data.length; at += 4 * 4096) {
-  var chars = [];
-  for (var i = at; i < Math.min(at + 4 * 4096, data.length); i += 4) {
-    chars.push(data[i], data[i + 1], data[i + 2]);
-  }
-  parts.push(String.fromCharCode.apply(null, chars));
-}
-return btoa(parts.join(""));
+# Which key presses the page keeps from the browser: the game's keys are its own (F1 would open
+# help, F3 find, the arrows and Space scroll, Backspace went back); with Ctrl the browser's
+# shortcuts still work. Dispatched as events, so they reach the page as the keyboard's do.
+PREVENTED = """
+return arguments[0].map(function (k) {
+  var e = new KeyboardEvent("keydown", {code: k[0], key: k[1], ctrlKey: k[2], cancelable: true});
+  window.dispatchEvent(e);
+  return e.defaultPrevented;
+});
 """
+KEYS_KEPT_FROM_BROWSER = [("F1", "F1", False, True), ("F3", "F3", False, True),
+                          ("ArrowDown", "ArrowDown", False, True), ("Space", " ", False, True),
+                          ("Backspace", "Backspace", False, True),
+                          ("KeyR", "r", True, False), ("F5", "F5", True, False)]
 
 
-class Browser:
-    def __init__(self, profile):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for arg in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                    "--no-first-run", "--disable-background-networking",
-                    "--disable-component-update", "--disable-sync", "--window-size=800,640",
-                    "--user-data-dir=" + profile]:
-            options.add_argument(arg)
-        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-
-    def quit(self):
-        self.driver.quit()
-
-    def js(self, script):
-        return self.driver.execute_script(script)
-
-    def open(self, url):
-        self.driver.get(url)
-        self.wait_for_key_wait(0)
-
-    def key_waits(self):
-        return self.js("return typeof Module == 'object' && Module.kenoKeyWaits || 0")
-
-    def wait_for_key_wait(self, before):
-        """Until the program waits for a key again (or has ended)."""
-        deadline = time.monotonic() + KEY_WAIT_SECONDS
-        while time.monotonic() < deadline:
-            state = self.js("return typeof Module == 'object' ? "
-                            "[Module.kenoKeyWaits || 0, Module.kenoExit] : [0, undefined]")
-            if state[0] > before or state[1] is not None:
-                return
-            time.sleep(0.02)
-        fail("the page did not come to wait for a key within %d s" % KEY_WAIT_SECONDS)
-
-    def press(self, token):
-        from selenium.webdriver.common.by import By
-        from selenium.webdriver.common.keys import Keys
-
-        names = {"ENTER": Keys.ENTER, "SPACE": Keys.SPACE, "ESC": Keys.ESCAPE,
-                 "RIGHT": Keys.ARROW_RIGHT, "LEFT": Keys.ARROW_LEFT, "UP": Keys.ARROW_UP,
-                 "DOWN": Keys.ARROW_DOWN, "F1": Keys.F1, "F2": Keys.F2, "F3": Keys.F3}
-        before = self.key_waits()
-        self.driver.find_element(By.TAG_NAME, "body").send_keys(names.get(token, token))
-        self.wait_for_key_wait(before)
-
-    def canvas_rgb(self):
-        return base64.b64decode(self.js(CANVAS_RGB))
-
-    def play(self, script, expected, evidence):
-        for token in script.split():
-            if not token.startswith("shot:"):
-                self.press(token)
-                continue
-            name = token[5:]
-            got = self.canvas_rgb()
-            want = expected[name]
-            if got != want:
-                differing = sum(1 for i in range(0, len(want), 3) if got[i:i + 3] != want[i:i + 3])
-                path = os.path.join(evidence, name + ".canvas.rgb")
-                with open(path, "wb") as f:
-                    f.write(got)
-                fail("%s: %d pixels of the canvas differ from the headless shot (canvas in %s)"
-                     % (name, differing, path))
-            step("%s: the canvas equals the headless shot" % name)
+def audio_state(browser):
+    return browser.js("return Module.kenoAudio ? Module.kenoAudio.state : 'none'")
 
 
-def serve(root):
-    handler = functools.partial(QuietHandler, directory=root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+def wait_for_audio(browser, state, what):
+    deadline = time.monotonic() + 10
+    while audio_state(browser) != state:
+        if time.monotonic() > deadline:
+            fail(what + " (the sound is %s)" % audio_state(browser))
+        time.sleep(0.02)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+def real_clock_visit(browser, url):
+    """The page as a player gets it: sound starts with the first key and rests while the game
+    waits for a key in silence; the game's keys are kept from the browser."""
+    browser.open(url)
+    if audio_state(browser) != "none":
+        fail("the sound started before any key was pressed")
+    browser.press("ENTER")
+    wait_for_audio(browser, "suspended", "the sound did not rest while the game waited")
+    browser.send("x")  # at the bet prompt: the game's two-tone refusal
+    wait_for_audio(browser, "running", "the sound did not play the refusal")
+    wait_for_audio(browser, "suspended", "the sound did not rest again after the refusal")
+    step("the sound starts with the first key and rests while the game waits")
+    got = browser.js(PREVENTED, [list(k[:3]) for k in KEYS_KEPT_FROM_BROWSER])
+    for key, prevented in zip(KEYS_KEPT_FROM_BROWSER, got):
+        if prevented != key[3]:
+            fail("%s%s: the browser's own action %s" % ("Ctrl+" if key[2] else "", key[0],
+                 "was not prevented" if key[3] else "was prevented"))
+    step("the game's keys are kept from the browser, Ctrl shortcuts are not")
 
 
 def main():
     keno, game_dir, site = (os.path.abspath(a) for a in sys.argv[1:4])
     if not os.path.exists(os.path.join(site, "keno.wasm")):
         fail("no browser build in %s (make web builds it)" % site)
-    for tool in (CHROMIUM, CHROMEDRIVER):
-        if not os.path.exists(tool):
-            skip(tool + " is missing (make deps installs it)")
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        skip("python3-selenium is missing (make deps installs it)")
+    missing_tools_now = missing_tools()
+    if missing_tools_now:
+        skip(", ".join(missing_tools_now) + " missing (make deps installs them)")
 
     work = tempfile.mkdtemp(prefix="web_e2e.")
     evidence = os.environ.get("KEEP_DIR") or work
@@ -204,8 +161,8 @@ def main():
         www = os.path.join(work, "www")
         shutil.copytree(site, os.path.join(www, "games", "keno"))
         server = serve(www)
-        query = "?" + "&".join(OPTIONS + ["--virtual-clock"])
-        url = "http://127.0.0.1:%d/games/keno/%s" % (server.server_address[1], query)
+        page = "http://127.0.0.1:%d/games/keno/" % server.server_address[1]
+        url = page + "?" + "&".join(OPTIONS + ["--virtual-clock"])
 
         game = os.path.join(work, "game")
         session = headless_shots(keno, game_dir, game, SESSION)
@@ -218,24 +175,29 @@ def main():
         browser = Browser(os.path.join(work, "profile"))
         step("a whole session")
         browser.open(url)
-        browser.play(SESSION, session, evidence)
+        play(browser, SESSION, session, evidence)
 
         step("a second visit finds the scorecard of the first")
         browser.open(url)
-        browser.play(KEPT, kept, evidence)
+        play(browser, KEPT, kept, evidence)
 
         step("the browser's storage refuses a write")
         browser.open(url)
         browser.js("Module.kenoStorage.sync = function (populate, done) {"
                    " done(new Error('refused by the test')); };")
-        browser.play(REFUSED, refused, evidence)
-        if browser.js("return Module.kenoExit") != 1:
+        play(browser, REFUSED, refused, evidence)
+        if browser.ended() != 1:
             fail("the refused write did not end the program through its error handling")
+
+        step("the real clock")
+        real_clock_visit(browser, page)
 
         step("a data file missing from the site")
         os.remove(os.path.join(www, "games", "keno", "data", MISSING_FILE))
         browser.open(url)
-        browser.play(MISSING, missing, evidence)
+        play(browser, MISSING, missing, evidence)
+    except PageError as e:
+        fail(str(e))
     finally:
         if browser:
             browser.quit()
