@@ -22,7 +22,8 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/data_files.js
 
 # The browser host: its own files, the window's key table and the shared synthesiser.
 add_library(keno_web STATIC host/web_host.cpp host/web_audio.cpp host/web_storage.cpp
-  host/dom_keys.cpp host/sdl_keys.cpp host/square_synth.cpp host/audio_clock.cpp)
+  host/dom_keys.cpp host/sdl_keys.cpp host/square_synth.cpp host/audio_clock.cpp
+  host/local_time.cpp)
 keno_folder_headers(keno_web host)
 target_link_libraries(keno_web PUBLIC keno_game)
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/local_time.h"
 #include "host/png_writer.h"
 #include "host/screen_fit.h"
 #include "host/sdl_audio.h"
@@ -70,22 +71,6 @@ int RealProcessorClass() {
 #endif
   // Not an x86, or no family to ask: any processor running this is well past a 386.
   return 686;
-}
-
-CivilTime LocalTimeNow() {
-  auto wall = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  double fraction =
-      std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(seconds)).count();
-  CivilTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.secondsSinceMidnight = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                           std::clamp(fraction, 0.0, 0.999);
-  return t;
 }
 
 // Starts SDL's video on a display the player can see. SDL would otherwise fall back to drivers

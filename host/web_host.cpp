@@ -4,12 +4,11 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 #include "host/dom_keys.h"
+#include "host/local_time.h"
 #include "host/sdl_keys.h"
 #include "host/web_audio.h"
 #include "platform/keyboard.h"
@@ -61,22 +60,6 @@ EM_JS(void, NoteKeyWait, (), {
 EM_JS(void, ToggleFullscreen, (), {
   if (Module.kenoToggleFullscreen) Module.kenoToggleFullscreen();
 });
-
-CivilTime LocalTimeNow() {
-  auto wall = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  double fraction =
-      std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(seconds)).count();
-  CivilTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.secondsSinceMidnight = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                           std::clamp(fraction, 0.0, 0.999);
-  return t;
-}
 
 class WebHost final : public Host {
  public:
