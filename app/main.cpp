@@ -6,16 +6,23 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/folders.h"
 #include "app/options.h"
+#include "app/session.h"
+#include "app/throwaway_folder.h"
 #include "game/game_state.h"
 #include "game/main_loop.h"
+#include "game/odds.h"
 #include "game/quit.h"
 #include "host/headless_host.h"
+#include "host/history_report.h"
 #include "host/key_script.h"
+#include "host/paced_replay_host.h"
+#include "host/recording_host.h"
 #include "host/sdl_host.h"
 #include "host/settings_file.h"
 #include "platform/files.h"
@@ -24,7 +31,7 @@
 #include "sound/effects.h"
 
 namespace {
-constexpr int EXIT_QUIT = 0, EXIT_ERROR = 1, EXIT_USAGE = 2, EXIT_SCRIPT_END = 3;
+constexpr int EXIT_QUIT = 0, EXIT_ERROR = 1, EXIT_USAGE = 2, EXIT_SCRIPT_END = 3, EXIT_DIVERGED = 4;
 
 const char* ExitName(EndReason reason) {
   switch (reason) {
@@ -110,29 +117,35 @@ EndReason Play() {
   return EndReason::Quit;
 }
 
-int RunHeadless(const Options& o) {
-  std::ifstream in(o.script, std::ios::binary);
-  if (!in) throw UsageError("cannot read script '" + o.script + "'");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto script = ParseKeyScript(text.str(), error);
-  if (!script) throw UsageError(error);
+int RunHeadless(Options o) {
+  ScriptFile file = ReadScriptFile(o.script);
+  TakeRecordedStart(file, o.machine);
   std::error_code made;
   std::filesystem::create_directories(o.outDir, made);
   if (made)
     throw std::runtime_error("cannot make --out folder " + o.outDir + ": " + made.message());
-  HeadlessHost headless(*script, HeadlessSettings(o));
-  ScopedHost scope(headless);
-  EndReason reason;
+  HeadlessHost headless(file.script, HeadlessSettings(o));
+  std::unique_ptr<RecordingHost> recorder;
+  if (!o.record.empty()) {
+    recorder = std::make_unique<RecordingHost>(headless, RecordedStart(headless.StartTime()),
+                                               o.record, true);
+  }
+  ScopedHost scope(recorder ? static_cast<Host&>(*recorder) : headless);
+  SessionExtras extras(o.history, recorder.get(), file.draws);
+  EndReason reason = EndReason::Quit;
+  int status = EXIT_QUIT;
   try {
     reason = Play();
     headless.FinishShots();
+    status = ExitStatus(reason);
+    extras.CheckAllPlayed();
+  } catch (const ReplayDiverged& d) {
+    std::cerr << "keno: " << d.what() << "\n";
+    status = EXIT_DIVERGED;
   } catch (const std::exception& e) {
     std::cerr << "keno: " << e.what() << "\n";
     return EXIT_ERROR;
   }
-  int status = ExitStatus(reason);
   if (!o.state.empty() && !WriteState(o.state, reason)) {
     std::cerr << "keno: cannot write " << o.state << "\n";
     status = EXIT_ERROR;
@@ -148,22 +161,57 @@ int RunHeadless(const Options& o) {
   return status;
 }
 
-int RunWindow(const Options& o) {
-  std::string settingsPath = SettingsPath(), warning;
-  Settings saved = LoadSettings(settingsPath, warning);
-  if (!warning.empty()) std::cerr << "keno: " << warning << "\n";
+// The window as the settings and the options make it; nullptr, after saying why, when there is
+// no display.
+std::unique_ptr<SdlWindow> OpenWindow(const Options& o, const Settings& saved) {
   std::string error;
   std::unique_ptr<SdlWindow> window =
       MakeSdlHost(error, o.machine, SettingsForRun(saved, o.window));
   if (!window) {
     std::cerr << "keno: no display available (" << error
               << "); to play without a window run: keno --headless --script FILE\n";
-    return EXIT_ERROR;
   }
+  return window;
+}
+
+// A recording shown in the window (into a throwaway save folder, see Run).
+int RunWindowReplay(Options o, const Settings& saved) {
+  ScriptFile file = ReadScriptFile(o.replay);
+  TakeRecordedStart(file, o.machine);
+  std::unique_ptr<SdlWindow> window = OpenWindow(o, saved);
+  if (!window) return EXIT_ERROR;
+  HeadlessHost replay(file.script, HeadlessSettings(o));
+  PacedReplayHost paced(replay, *window);
+  ScopedHost scope(paced);
+  SessionExtras extras("", nullptr, file.draws);
+  try {
+    const EndReason reason = Play();
+    if (reason == EndReason::WindowClosed) return EXIT_QUIT;
+    extras.CheckAllPlayed();
+    return reason == EndReason::ScriptEnd ? EXIT_QUIT : ExitStatus(reason);
+  } catch (const ReplayDiverged& d) {
+    std::cerr << "keno: " << d.what() << "\n";
+    return EXIT_DIVERGED;
+  }
+}
+
+int RunWindow(const Options& o) {
+  std::string settingsPath = SettingsPath(), warning, error;
+  Settings saved = LoadSettings(settingsPath, warning);
+  if (!warning.empty()) std::cerr << "keno: " << warning << "\n";
+  if (!o.replay.empty()) return RunWindowReplay(o, saved);
+  std::unique_ptr<SdlWindow> window = OpenWindow(o, saved);
+  if (!window) return EXIT_ERROR;
   Settings atStart = window->Kept();
   EndReason reason;
   {
-    ScopedHost scope(*window);
+    std::unique_ptr<RecordingHost> recorder;
+    if (!o.record.empty()) {
+      recorder = std::make_unique<RecordingHost>(*window, RecordedStart(window->StartTime()),
+                                                 o.record, false);
+    }
+    ScopedHost scope(recorder ? static_cast<Host&>(*recorder) : *window);
+    SessionExtras extras(o.history, recorder.get(), {});
     reason = Play();
     if (reason == EndReason::WindowClosed) {
       // Closing is quitting. The window has gone, so a step that would wait for the player
@@ -191,11 +239,21 @@ int Run(int argc, char** argv) {
     case Action::Version:
       std::cout << "keno " << KENO_VERSION << "\n";
       return EXIT_QUIT;
+    case Action::Odds:
+      std::cout << (options.oddsCsv ? OddsCsv() : OddsText());
+      return EXIT_QUIT;
+    case Action::Report:
+      WriteHistoryReport(options.reportHistory, options.reportPage);
+      return EXIT_QUIT;
     case Action::Play:
       break;
   }
   // Settled before anything is drawn: a save folder that cannot be used ends the run here.
   Folders folders = FindFolders(FolderFactsOf(options.dataDir, options.saveDir));
+  // A recording shown in the window writes its scorecard and screen-save file into a folder
+  // that goes away afterwards, never into the player's.
+  std::optional<ThrowawayFolder> throwaway;
+  if (!options.replay.empty()) folders.save = throwaway.emplace().Path();
   PrepareSaveFolder(folders);
   std::string missing = MissingDataLine(folders);
   if (!missing.empty()) std::cerr << "keno: " << missing << "\n";

@@ -11,8 +11,10 @@ namespace {
 
 struct OptionSpec {
   const char* name;
-  char shortName;     // 0: long form only
-  const char* value;  // the value's name in the help; nullptr: the option takes no value
+  char shortName;  // 0: long form only
+  // The value's name in the help; nullptr: the option takes no value; "[=...]": it may take
+  // one, given with '='.
+  const char* value;
   bool headlessOnly;
   const char* help;
   void (*apply)(Options&, const std::string& value);
@@ -20,6 +22,8 @@ struct OptionSpec {
 
 // Every option of the program. The parser, the help text and the window's refusal of
 // headless-only options all read this one table.
+[[noreturn]] void Refuse(const std::string& message);
+
 const OptionSpec OPTIONS[] = {
     {"help", 'h', nullptr, false, "show this help and exit",
      [](Options& o, const std::string&) { o.action = Action::Help; }},
@@ -48,6 +52,24 @@ const OptionSpec OPTIONS[] = {
      }},
     {"date", 0, "YYYY-MM-DD", false, "start the clock on this date (headless default 2026-01-15)",
      [](Options& o, const std::string& v) { o.machine.date = ParseCalendarDate("--date", v); }},
+    {"history", 0, "FILE", false, "append a CSV line for each game played to FILE",
+     [](Options& o, const std::string& v) { o.history = v; }},
+    {"record", 0, "FILE", false, "record the session into FILE, a key script that replays it",
+     [](Options& o, const std::string& v) { o.record = v; }},
+    {"replay", 0, "FILE", false,
+     "window: play a recording back at its own speed (keys ignored, nothing saved)",
+     [](Options& o, const std::string& v) { o.replay = v; }},
+    {"odds", 0, "[=csv]", false, "print the exact odds and returns of the pay table and exit",
+     [](Options& o, const std::string& v) {
+       if (!v.empty() && v != "csv") Refuse("bad value for --odds: '" + v + "' (want csv)");
+       o.action = Action::Odds;
+       o.oddsCsv = !v.empty();
+     }},
+    {"report", 0, "HISTORY OUT.html", false, "write a page of charts of a history file and exit",
+     [](Options& o, const std::string& v) {
+       o.action = Action::Report;
+       o.reportHistory = v;
+     }},
     {"processor", 0, "N", false, "processor class the machine check sees (386, 486...)",
      [](Options& o, const std::string& v) {
        o.machine.processorClass = ParseIntIn("--processor", v, 0, 32767);
@@ -133,7 +155,7 @@ std::string HelpLine(const OptionSpec& spec) {
   std::string left = "  ";
   left += spec.shortName != 0 ? std::string("-") + spec.shortName + ", " : "    ";
   left += std::string("--") + spec.name;
-  if (spec.value != nullptr) left += std::string(" ") + spec.value;
+  if (spec.value != nullptr) left += (spec.value[0] == '[' ? "" : " ") + std::string(spec.value);
   const size_t column = 32;
   left += left.size() < column ? std::string(column - left.size(), ' ') : "  ";
   return left + (spec.headlessOnly ? "headless: " : "") + spec.help + "\n";
@@ -192,8 +214,10 @@ Options ParseCommandLine(int argc, char** argv) {
   for (size_t i = 0; i < std::size(OPTIONS); ++i) {
     const OptionSpec& spec = OPTIONS[i];
     int val = spec.shortName != 0 ? spec.shortName : LONG_ONLY_BASE + static_cast<int>(i);
-    longs.push_back(
-        {spec.name, spec.value != nullptr ? required_argument : no_argument, nullptr, val});
+    const int has = spec.value == nullptr  ? no_argument
+                    : spec.value[0] == '[' ? optional_argument
+                                           : required_argument;
+    longs.push_back({spec.name, has, nullptr, val});
     if (spec.shortName != 0) shorts += std::string(1, spec.shortName) + (spec.value ? ":" : "");
   }
   longs.push_back({nullptr, 0, nullptr, 0});
@@ -219,8 +243,16 @@ Options ParseCommandLine(int argc, char** argv) {
     spec->apply(o, optarg != nullptr ? optarg : "");
     if (spec->headlessOnly) o.headlessOnlyGiven.push_back(std::string("--") + spec->name);
   }
+  if (o.action == Action::Report) {
+    if (optind >= argc) Refuse("--report needs the page to write: --report HISTORY OUT.html");
+    o.reportPage = argv[optind++];
+  }
   if (optind < argc) Refuse("unexpected argument '" + std::string(argv[optind]) + "'");
   if (o.action != Action::Play) return o;
+  if (o.headless && !o.replay.empty()) {
+    Refuse("--replay plays in the window; headless, a recording is replayed by --script FILE");
+  }
+  if (!o.replay.empty() && !o.record.empty()) Refuse("--replay and --record do not go together");
   if (!o.headless && !o.headlessOnlyGiven.empty()) {
     throw UsageError(
         o.headlessOnlyGiven.front() +
@@ -248,8 +280,13 @@ std::string UsageText() {
          "Options:\n";
   for (const OptionSpec& spec : OPTIONS) out << HelpLine(spec);
   out << "\n"
+         "A recording made by --record is an ordinary key script: keno --headless --script FILE\n"
+         "replays it, starting at the recorded date and time unless --date or --time say "
+         "otherwise,\n"
+         "and checks every game's draw against the recorded one.\n"
+         "\n"
          "Exit status: 0 quit, 1 ended by an error or a failed machine check, 2 bad command line\n"
-         "or script, 3 the script was used up.\n";
+         "or script, 3 the script was used up, 4 a replay diverged from its recording.\n";
   return out.str();
 }
 

@@ -9,7 +9,7 @@
 #include "host/machine_overrides.h"
 #include "host/window_settings.h"
 
-enum class Action { Play, Help, Version };
+enum class Action { Play, Help, Version, Odds, Report };
 
 struct Options {
   Action action = Action::Play;
@@ -17,6 +17,10 @@ struct Options {
   std::string script, state, soundLog, wav;
   std::string outDir = ".";
   std::string dataDir, saveDir;
+  // A game history to append to, a session to record, a recording to play in the window.
+  std::string history, record, replay;
+  bool oddsCsv = false;
+  std::string reportHistory, reportPage;
   MachineOverrides machine;
   // Options met so far that only a headless run takes, for the window's refusal.
   std::vector<std::string> headlessOnlyGiven;

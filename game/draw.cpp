@@ -3,6 +3,7 @@
 #include <bit>
 #include <random>
 
+#include "game/game_observer.h"
 #include "game/game_state.h"
 #include "game/marking.h"
 #include "game/payout.h"
@@ -73,4 +74,5 @@ void RevealDraw(int spots, int coins) {
     WaitSeconds(REVEAL_PAUSE);
   }
   PayOut(played, coins, hits);
+  NotifyGamePlayed({played, coins, hits, static_cast<long>(PayPerCoin(played, hits)) * coins});
 }

@@ -20,6 +20,13 @@ bool HeadlessHost::HeadIsDueKey(double limit) const {
   return item.kind == ScriptItem::Kind::Key && item.timed && lastPress_ + item.delay <= limit;
 }
 
+double HeadlessHost::NextKeyDue() const {
+  if (next_ >= script_.items.size()) return NO_DEADLINE;
+  const ScriptItem& item = script_.items[next_];
+  if (item.kind != ScriptItem::Kind::Key || !item.timed) return now_;
+  return std::max(now_, lastPress_ + item.delay);
+}
+
 void HeadlessHost::PressHead() {
   const ScriptItem& item = script_.items[next_++];
   PushKey(std::string(item.chars.begin(), item.chars.end()));

@@ -26,6 +26,9 @@ class HeadlessHost : public Host {
   void StopSound(double at) override { sound_.Stop(at); }
 
   SoundRecorder& Sound() { return sound_; }
+  // When the next scripted key falls due: its wait after the last press, now for a key without
+  // a wait or a shot, NO_DEADLINE when the script is used up.
+  double NextKeyDue() const;
   // At the end of the run: shots still waiting for a key wait show the screen as it ended.
   void FinishShots() { TakeShots(); }
 

@@ -49,7 +49,27 @@ std::optional<std::vector<uint8_t>> KeyChars(const std::string& name) {
   if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
     return std::vector<uint8_t>{static_cast<uint8_t>(name[0])};
   }
+  for (const char* prefix : {"chr:", "ext:"}) {
+    if (name.rfind(prefix, 0) != 0 || name.size() < 5 || name.size() > 7) continue;
+    const std::string digits = name.substr(4);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int code = std::atoi(digits.c_str());
+    if (prefix[0] == 'c' && code >= 1 && code <= 255) {
+      return std::vector<uint8_t>{static_cast<uint8_t>(code)};
+    }
+    if (prefix[0] == 'e' && code <= 255) return Extended(code);
+  }
   return std::nullopt;
+}
+
+std::string KeyName(const std::vector<uint8_t>& chars) {
+  for (const auto& [name, keyChars] : KeyNames()) {
+    if (keyChars == chars) return name;
+  }
+  if (chars.size() == 1 && chars[0] > 32 && chars[0] < 127) return std::string(1, chars[0]);
+  if (chars.size() == 1 && chars[0] != 0) return "chr:" + std::to_string(chars[0]);
+  if (chars.size() == 2 && chars[0] == 0) return "ext:" + std::to_string(chars[1]);
+  return "";
 }
 
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error) {

@@ -18,7 +18,10 @@ struct KeyScript {
   std::vector<ScriptItem> items;
 };
 
-// The characters of a key name ("ENTER", "F1", "x"); nullopt for an unknown name.
+// The characters of a key name ("ENTER", "F1", "x", or for keys without a name chr:N, one
+// character code, and ext:N, an extended key's scan code); nullopt for an unknown name.
 std::optional<std::vector<uint8_t>> KeyChars(const std::string& name);
+// The name a script gives a key's characters; "" for no key.
+std::string KeyName(const std::vector<uint8_t>& chars);
 // Parses a script; on a bad token returns nullopt and sets error to a message naming it.
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error);

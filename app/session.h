@@ -1,0 +1,54 @@
+// What a run does besides playing: the game history, the recording, and a replay's check of
+// every draw against its recording.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "host/history_file.h"
+#include "host/recording_format.h"
+#include "host/recording_host.h"
+
+// A replay whose game came out differently from the recording.
+struct ReplayDiverged : std::runtime_error {
+  explicit ReplayDiverged(long g)
+      : std::runtime_error("replay diverged at game " + std::to_string(g)), game(g) {}
+  long game;
+};
+
+// A key script as read from its file: the keys, and when it is a recording, its start and draws.
+struct ScriptFile {
+  KeyScript script;
+  std::optional<RecordingStart> start;
+  std::vector<Draw> draws;
+};
+// Throws UsageError for a file that cannot be read or does not parse.
+ScriptFile ReadScriptFile(const std::string& path);
+// The recording's start date and time, where the command line did not give its own.
+void TakeRecordedStart(const ScriptFile& file, MachineOverrides& machine);
+// The live host's start as a recording's header states it: whole microseconds.
+CivilTime RecordedStart(CivilTime live);
+
+class SessionExtras {
+ public:
+  // Each part is optional: an empty history path, no recorder, no draws to check.
+  SessionExtras(const std::string& historyPath, RecordingHost* recorder,
+                std::vector<Draw> expected);
+  ~SessionExtras();
+  SessionExtras(const SessionExtras&) = delete;
+  SessionExtras& operator=(const SessionExtras&) = delete;
+  // When the run has ended: throws ReplayDiverged when recorded games were never played.
+  void CheckAllPlayed() const;
+
+ private:
+  void Played(const PlayedGame& game);
+
+  std::unique_ptr<HistoryFile> history_;
+  RecordingHost* recorder_;
+  std::vector<Draw> expected_;
+  long games_ = 0;
+};
