@@ -15,6 +15,7 @@
 #include "host/headless_host.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/key_codes.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "screen/blocks.h"
@@ -23,8 +24,6 @@
 #include "tests/test_support.h"
 
 namespace {
-
-constexpr int UP = -72, LEFT = -75, RIGHT = -77, DOWN = -80;
 
 int At(int x, int y) {
   return machine.pixels[static_cast<size_t>(y) * SCREEN_WIDTH + x];
@@ -109,10 +108,10 @@ TEST_F(GamePlayTest, CursorMovesAcrossTheGapButNeverWraps) {
   const struct {
     int from, key, to, top, left;
   } cases[] = {
-      {31, DOWN, 41, 283, 147},  {41, UP, 31, 230, 147},    {35, DOWN, 45, 283, 287},
-      {55, UP, 45, 283, 287},    {45, RIGHT, 46, 283, 322}, {46, LEFT, 45, 283, 287},
-      {10, RIGHT, 10, 128, 462}, {11, LEFT, 11, 162, 147},  {1, UP, 1, 128, 147},
-      {75, DOWN, 75, 385, 287},
+      {31, KEY_DOWN, 41, 283, 147},  {41, KEY_UP, 31, 230, 147},    {35, KEY_DOWN, 45, 283, 287},
+      {55, KEY_UP, 45, 283, 287},    {45, KEY_RIGHT, 46, 283, 322}, {46, KEY_LEFT, 45, 283, 287},
+      {10, KEY_RIGHT, 10, 128, 462}, {11, KEY_LEFT, 11, 162, 147},  {1, KEY_UP, 1, 128, 147},
+      {75, KEY_DOWN, 75, 385, 287},
   };
   for (const auto& c : cases) {
     PutCursorOn(c.from);
@@ -168,7 +167,7 @@ TEST_F(GamePlayTest, FullTicketFreezesCursorAndRefusesMarks) {
   Mark({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   ASSERT_EQ(gs.spotCount, 10);
   PutCursorOn(45);
-  for (int key : {UP, LEFT, RIGHT, DOWN}) MoveCursor(key);
+  for (int key : {KEY_UP, KEY_LEFT, KEY_RIGHT, KEY_DOWN}) MoveCursor(key);
   MarkNumber();
   EXPECT_EQ(gs.cursorNumber, 45);
   EXPECT_EQ(gs.spotCount, 10);
