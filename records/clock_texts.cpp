@@ -62,13 +62,7 @@ void ShowPlayingTime(std::string& text, float startTime) {
     suffix = "pm";
   }
   text = NumberText(hour) + ":" + minutesText + " " + suffix;
-
-  // The clock starts again at 0 at midnight; a reading below the start belongs to the next day.
-  if (now < startTime) now += SECONDS_PER_DAY;
-  float minutes = (now - startTime) / 60.0f;
-  std::string count = CountText(minutes);
-  std::string line =
-      "You have been playing for: " + count + (DecimalValue(count) == 1 ? " minute." : " minutes.");
+  const std::string line = PlayingTimeLine(now, startTime);
   SetTextInk(LIGHT_GREY);
   DrawText(CentredTextX(line), 171, line);
 }
