@@ -17,6 +17,7 @@
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_window_icon.h"
+#include "host/sharp_scaler.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -119,7 +120,7 @@ class SdlHost final : public SdlWindow {
   void HandleKey(const SDL_KeyboardEvent& key);
   bool FrameDue() const { return !frameUploaded || machine.version != shownVersion || repaint; }
   void Present();
-  SDL_Texture* Enlarged(int factor, bool pictureChanged);
+  SDL_Texture* Sharpened(const ScreenPlan& plan);
   [[noreturn]] void Close();
   void ToggleFullscreen();
   bool Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -128,10 +129,11 @@ class SdlHost final : public SdlWindow {
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;   // the screen, 640x480
-  SDL_Texture* enlarged = nullptr;  // the screen enlarged pixel for pixel for sharp scaling
-  int enlargedFactor = 0;
-  bool enlargedCurrent = false;  // enlarged holds the picture of shownVersion
+  SDL_Texture* texture = nullptr;  // the screen, 640x480
+  SDL_Texture* sharp = nullptr;    // the screen sharply scaled to its final size
+  SharpScaler scaler;
+  int sharpFactor = 0;
+  bool sharpLost = false;  // the renderer lost the texture's contents
   ScaleMode scaleMode = ScaleMode::Sharp;
   int volume = MAX_VOLUME;
   int windowedWidth = 0, windowedHeight = 0;  // the size when last not fullscreen
@@ -220,7 +222,7 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
 
 SdlHost::~SdlHost() {
   audio.reset();
-  if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
+  if (sharp != nullptr) SDL_DestroyTexture(sharp);
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -299,7 +301,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       frameUploaded = false;
-      enlargedCurrent = false;
+      sharpLost = true;
       break;
     default:
       break;
@@ -331,9 +333,9 @@ void SdlHost::Present() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   ScreenPlan plan = PlanScreen(width, height, scaleMode);
-  SDL_Texture* source = plan.sharpFactor > 0 ? Enlarged(plan.sharpFactor, pictureChanged) : nullptr;
+  SDL_Texture* source = plan.sharpFactor > 0 ? Sharpened(plan) : nullptr;
   if (source == nullptr) {
-    // Without a render target the sharp step is left out: filtered in one step.
+    // Without room for the scaled picture the sharp step is left out: filtered in one step.
     source = texture;
     SDL_SetTextureScaleMode(texture, plan.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
@@ -346,28 +348,31 @@ void SdlHost::Present() {
   lastPresent = Now();
 }
 
-// The screen enlarged pixel for pixel by the factor, redrawn only when the picture changed.
-SDL_Texture* SdlHost::Enlarged(int factor, bool pictureChanged) {
-  if (enlarged != nullptr && enlargedFactor != factor) {
-    SDL_DestroyTexture(enlarged);
-    enlarged = nullptr;
+// The screen sharply scaled to the destination's size, one pixel per pixel on the way out. The
+// scaler redraws only the rows a frame changed, and only those go to the texture.
+SDL_Texture* SdlHost::Sharpened(const ScreenPlan& plan) {
+  const int w = plan.dest.w, h = plan.dest.h;
+  if (sharp != nullptr && (sharpLost || scaler.Width() != w || scaler.Height() != h ||
+                           sharpFactor != plan.sharpFactor)) {
+    SDL_DestroyTexture(sharp);
+    sharp = nullptr;
   }
-  if (enlarged == nullptr) {
-    enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
-    if (enlarged == nullptr) return nullptr;
-    SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
-    enlargedFactor = factor;
-    enlargedCurrent = false;
+  if (sharp == nullptr) {
+    sharp =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (sharp == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(sharp, SDL_ScaleModeNearest);
+    scaler.Resize(w, h, plan.sharpFactor);
+    sharpFactor = plan.sharpFactor;
+    sharpLost = false;
   }
-  if (pictureChanged || !enlargedCurrent) {
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    if (SDL_SetRenderTarget(renderer, enlarged) != 0) return nullptr;
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    enlargedCurrent = true;
+  SharpScaler::Band band = scaler.Update(rgb.data());
+  if (band.end > band.begin) {
+    SDL_Rect rows{0, band.begin, w, band.end - band.begin};
+    SDL_UpdateTexture(sharp, &rows, scaler.Pixels() + static_cast<size_t>(band.begin) * w,
+                      w * static_cast<int>(sizeof(uint32_t)));
   }
-  return enlarged;
+  return sharp;
 }
 
 // Closing is quitting: the window goes at once, and from then on every wait ends the program,
