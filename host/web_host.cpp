@@ -52,10 +52,7 @@ EM_JS(void, WakeSleeper, (), {
 });
 
 // For the page and its tests: the program waits for a key with an empty buffer.
-EM_JS(void, NoteKeyWait, (), {
-  Module.kenoKeyWaits = (Module.kenoKeyWaits || 0) + 1;
-  if (Module.kenoOnKeyWait) Module.kenoOnKeyWait();
-});
+EM_JS(void, NoteKeyWait, (), { Module.kenoKeyWaits = (Module.kenoKeyWaits || 0) + 1; });
 
 EM_JS(void, ToggleFullscreen, (), {
   if (Module.kenoToggleFullscreen) Module.kenoToggleFullscreen();
