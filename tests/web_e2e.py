@@ -3,9 +3,11 @@
 
 The site is served from a sub-path of a local server. A whole session is played with key
 presses sent to the page; at each moment a headless run of the same keys takes a shot, the
-canvas must hold exactly that picture. The page is reloaded and the scorecard written by the
-first visit is there; with the browser's storage refusing a write the game shows its own disk
-error; with a data file taken off the site it shows its own missing-file error.
+canvas must hold exactly that picture. After a reload, and again after a restart of the
+browser, the scorecard written by the earlier visits is there; with the browser's storage
+refusing a write the game shows its own disk error; on the real clock the sound starts with the
+first key and rests while the game waits, and the game's keys are kept from the browser; with a
+data file taken off the site the game shows its own missing-file error.
 
 The page runs with --virtual-clock, the headless runner's clock, so that the draws (seeded by
 the time of day) and the clock texts on the screens are those of the headless run.
@@ -28,8 +30,10 @@ SESSION = (
     " shot:w_revealed F1 shot:w_same 1 shot:w_again F2 shot:w_new 1 SPACE ENTER shot:w_played"
     " F3 shot:w_stats x ESC shot:w_scorecard x"
 )
-# The second visit: the scorecard now holds the first visit's run.
+# The second visit: the scorecard now holds the first visit's run; the third, after a restart
+# of the browser, both.
 KEPT = "ENTER 1 ESC shot:w_kept x"
+KEPT_AGAIN = "ENTER 1 ESC shot:w_kept_again x"
 # The browser's storage refuses the screen-save file that the statistics screen writes: the
 # screen of the same keys on a full disk (its golden), as both are the game's disk problems.
 REFUSED = "d 1 F3 shot:error_disk ESC"
@@ -66,7 +70,8 @@ def headless_shots(keno, game_dir, folder, script, remove=None):
         f.write(script + "\n")
     date, clock = (o.split("=")[1] for o in OPTIONS)
     subprocess.run([keno, "--headless", "--script", "run.keys", "--date", date, "--time", clock],
-                   cwd=folder, check=False, stdout=subprocess.DEVNULL)
+                   cwd=folder, check=False, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
     shots = {}
     for token in script.split():
         if token.startswith("shot:"):
@@ -167,12 +172,14 @@ def main():
         game = os.path.join(work, "game")
         session = headless_shots(keno, game_dir, game, SESSION)
         kept = headless_shots(keno, game_dir, game, KEPT)
+        kept_again = headless_shots(keno, game_dir, game, KEPT_AGAIN)
         golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
         refused = {"error_disk": rgb_of_png(os.path.join(golden, "error_disk.png"))}
         missing = headless_shots(keno, game_dir, os.path.join(work, "missing"), MISSING,
                                  remove=MISSING_FILE)
 
-        browser = Browser(os.path.join(work, "profile"))
+        profile = os.path.join(work, "profile")
+        browser = Browser(profile)
         step("a whole session")
         browser.open(url)
         play(browser, SESSION, session, evidence)
@@ -180,6 +187,13 @@ def main():
         step("a second visit finds the scorecard of the first")
         browser.open(url)
         play(browser, KEPT, kept, evidence)
+
+        step("after a restart of the browser the scorecard holds both visits")
+        browser.quit()
+        browser = None
+        browser = Browser(profile)
+        browser.open(url)
+        play(browser, KEPT_AGAIN, kept_again, evidence)
 
         step("the browser's storage refuses a write")
         browser.open(url)
