@@ -8,7 +8,8 @@ PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libinih
 PACKAGES_test := $(PACKAGES_play) clang clang-format libclang-rt-14-dev libgtest-dev \
 	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
 	dpkg-dev file lintian desktop-file-utils appstream \
-	python3 openbox emscripten chromium chromium-driver python3-selenium
+	python3 openbox emscripten chromium chromium-driver python3-selenium pulseaudio \
+	pulseaudio-utils
 PACKAGES_all := $(PACKAGES_test)
 SET ?= all
 BUILD ?= build

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/audio_player.h"
 #include "host/local_time.h"
 #include "host/png_writer.h"
 #include "host/screen_fit.h"
@@ -103,7 +104,9 @@ bool StartVideo(std::string& error) {
 
 class SdlHost final : public SdlWindow {
  public:
-  explicit SdlHost(const MachineOverrides& o) : overrides(o) {}
+  SdlHost(const MachineOverrides& o, std::unique_ptr<AudioDevice> device)
+      : overrides(o),
+        audio(std::make_unique<AudioPlayer>([this] { return Now(); }, std::move(device))) {}
   bool Open(const WindowSettings& settings, std::string& error);
   ~SdlHost() override;
 
@@ -149,7 +152,7 @@ class SdlHost final : public SdlWindow {
   Settings keptAtClose;
   double lastPresent = -1e9;
   double frameInterval = 1 / DEFAULT_REFRESH_HZ;
-  std::unique_ptr<SdlAudio> audio = std::make_unique<SdlAudio>([this] { return Now(); });
+  std::unique_ptr<AudioPlayer> audio;
 };
 
 bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
@@ -298,6 +301,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteWindowedSize();
       repaint = true;
       break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (event.adevice.iscapture == 0) audio->CheckDevice();
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       frameUploaded = false;
@@ -439,8 +445,10 @@ void SdlHost::SaveScreenshot() {
 }  // namespace
 
 std::unique_ptr<SdlWindow> MakeSdlHost(std::string& error, const MachineOverrides& overrides,
-                                       const WindowSettings& settings) {
-  auto sdlHost = std::make_unique<SdlHost>(overrides);
+                                       const WindowSettings& settings,
+                                       std::unique_ptr<AudioDevice> audioDevice) {
+  auto sdlHost = std::make_unique<SdlHost>(
+      overrides, audioDevice ? std::move(audioDevice) : MakeSdlAudioDevice());
   if (!sdlHost->Open(settings, error)) return nullptr;
   return sdlHost;
 }

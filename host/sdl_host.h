@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/audio_device.h"
 #include "host/machine_overrides.h"
 #include "host/window_settings.h"
 #include "platform/host.h"
@@ -19,6 +20,8 @@ class SdlWindow : public Host {
 };
 
 // Opens the window. Without a display: nullptr, and error says why in one line. The overrides
-// replace what the real machine and clock would say.
+// replace what the real machine and clock would say. The speaker plays through audioDevice, by
+// default the system's through SDL.
 std::unique_ptr<SdlWindow> MakeSdlHost(std::string& error, const MachineOverrides& overrides = {},
-                                       const WindowSettings& settings = {});
+                                       const WindowSettings& settings = {},
+                                       std::unique_ptr<AudioDevice> audioDevice = nullptr);

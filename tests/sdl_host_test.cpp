@@ -25,11 +25,12 @@ class SdlHostTest : public ::testing::Test {
     std::string error;
     window = MakeSdlHost(error);
     unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
     if (!window) GTEST_SKIP() << "no offscreen display: " << error;
   }
   void TearDown() override {
     window.reset();
+    // The audio device opens on a thread of its own, after the window is up.
+    unsetenv("SDL_AUDIODRIVER");
     ResetMachine();
   }
 

@@ -13,12 +13,14 @@ if ! command -v Xvfb >/dev/null; then
   echo "window_e2e: skipped (Xvfb is not installed; make deps installs it)"
   exit 0
 fi
-for tool in xdotool xwd convert compare python3; do
+for tool in xdotool xwd convert compare python3 pulseaudio pactl; do
   command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (make deps)"; exit 1; }
 done
 
 # shellcheck source=support/window_session.bash
 source "$(dirname "$0")/support/window_session.bash"
+# shellcheck source=support/pulse_session.bash
+source "$(dirname "$0")/support/pulse_session.bash"
 
 WORK=$(mktemp -d)
 step() { echo "window_e2e: [${SECONDS}s] $*"; }
@@ -27,6 +29,7 @@ KENO_PID=""
 cleanup() {
   [ -n "$KENO_PID" ] && kill "$KENO_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_pulse
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -55,7 +58,10 @@ done
 
 # --- An X server of its own.
 start_xvfb "$WORK" 1600x1200 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export SDL_AUDIODRIVER=dummy  # no sound card here; the audio path still runs
+# A sound server of its own with a null sink: the window plays through a real server, as on a
+# desktop, without a sound card.
+start_pulse "$WORK" || fail "pulseaudio did not start"
+export SDL_AUDIODRIVER=pulseaudio
 # A sanitizer build checks the game's own memory, not the desktop libraries SDL loads.
 export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/support/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
@@ -213,6 +219,7 @@ step "exit picture"
 xdotool key x
 wait_for_end 200
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS: $(cat "$WORK/keno.err")"
+grep -q "without sound" "$WORK/keno.err" && fail "no sound through the server: $(cat "$WORK/keno.err")"
 [ -f "$GAME/SCORECRD.BMR" ] || fail "no SCORECRD.BMR after quitting with a bet"
 [ ! -e "$GAME/SAVESCN.BMR" ] || fail "SAVESCN.BMR left behind after quitting"
 
@@ -230,11 +237,22 @@ wait_for_end 50
 left=$(cd "$GAME" && ls | grep -v -E '\.(fon|FON|GRP|BMR)$' || true)
 [ -z "$left" ] || fail "closing the window left files behind: $left"
 
+# --- The sound server goes away in the middle of a session: one warning line, and the game
+# goes on silently.
 rm -rf "$GAME"
 start_keno
 wait_for_screen sound
+xdotool key Return
+wait_for_screen bet
+stop_pulse
+xdotool key x x x  # refused keys, each with its sound
+sleep 1
+xdotool key 3
+wait_for_screen marking
+warnings=$(grep -c "playing without sound" "$WORK/keno.err" || true)
+[ "$warnings" = 1 ] || fail "$warnings warning lines after the sound server went away: $(cat "$WORK/keno.err")"
 kill -TERM "$KENO_PID"
 wait_for_end 50
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after a termination request"
 
-echo "window_e2e: passed (4 screens equal to the headless ones, a whole game, hotkeys, resize, quit, close)"
+echo "window_e2e: passed (4 screens equal to the headless ones, a whole game, hotkeys, resize, quit, close, the sound server going away)"

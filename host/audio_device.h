@@ -1,0 +1,26 @@
+// An audio output device as the speaker's player sees it. Opening and closing one may block for
+// a long time (a sound server can take seconds to close a stream), so the player calls them
+// only from a thread of its own, never from the one that reads keys and draws.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class AudioDevice {
+ public:
+  // Fills count mono samples; called on the device's own thread once it plays.
+  using Pull = std::function<void(float* out, int count)>;
+  struct Format {
+    int sampleRate = 0;
+    int bufferSamples = 0;
+  };
+
+  virtual ~AudioDevice() = default;
+  // Opens the device without starting it. false when there is none; error says why.
+  virtual bool Open(Format& format, std::string& error) = 0;
+  // From now on pull fills every buffer the device asks for.
+  virtual void Play(Pull pull) = 0;
+  // Whether an open device still plays (a sound server that went away stops it).
+  virtual bool Alive() = 0;
+  virtual void Close() = 0;
+};

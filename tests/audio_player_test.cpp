@@ -1,0 +1,199 @@
+// The speaker's device life: opening and closing the device happen on the player's own thread,
+// so a device that takes a second to open or close never holds up a key; a missing device or
+// one that goes away leaves the game silent after one warning line.
+#include "host/audio_player.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl_host.h"
+#include "platform/machine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a fake device did, shared with the test after the player owns the device.
+struct DeviceLog {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int opens = 0;
+  int closes = 0;
+  bool opening = false;
+  bool closing = false;
+  bool refuse = false;  // Open fails, as without a device
+  bool alive = true;    // false: the server went away
+  bool blocks = false;  // Open and Close take a second, or until released
+  bool released = false;
+  AudioDevice::Pull pull;  // the wave the device would play
+
+  // Waits (up to a few seconds) until the condition holds.
+  template <typename Condition>
+  bool Await(Condition condition) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 5s, condition);
+  }
+  void Release() {
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+};
+
+class FakeDevice final : public AudioDevice {
+ public:
+  explicit FakeDevice(DeviceLog& log) : log_(log) {}
+  bool Open(Format& format, std::string& error) override {
+    Block(log_.opening);
+    std::lock_guard lock(log_.mutex);
+    ++log_.opens;
+    log_.changed.notify_all();
+    if (log_.refuse) {
+      error = "none here";
+      return false;
+    }
+    format.sampleRate = 48000;
+    format.bufferSamples = 256;
+    return true;
+  }
+  void Play(Pull pull) override {
+    std::lock_guard lock(log_.mutex);
+    log_.pull = std::move(pull);
+  }
+  bool Alive() override {
+    std::lock_guard lock(log_.mutex);
+    return log_.alive;
+  }
+  void Close() override {
+    Block(log_.closing);
+    std::lock_guard lock(log_.mutex);
+    ++log_.closes;
+    log_.pull = nullptr;
+    log_.changed.notify_all();
+  }
+
+ private:
+  // Like a sound server closing a stream: a second, unless the test lets it go sooner.
+  void Block(bool& inside) {
+    std::unique_lock lock(log_.mutex);
+    if (!log_.blocks) return;
+    inside = true;
+    log_.changed.notify_all();
+    log_.changed.wait_for(lock, 1s, [this] { return log_.released; });
+    log_.released = false;
+    inside = false;
+  }
+  DeviceLog& log_;
+};
+
+void PushKeyEvent(SDL_Keycode sym) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  SDL_PushEvent(&event);
+}
+
+TEST(AudioDeviceLife, ASlowDeviceNeverHoldsUpAKey) {
+  ResetMachine();
+  DeviceLog log;
+  log.blocks = true;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto window = MakeSdlHost(error, {}, {}, std::make_unique<FakeDevice>(log));
+  unsetenv("SDL_VIDEODRIVER");
+  if (!window) GTEST_SKIP() << "no offscreen display: " << error;
+
+  // A key while the device is still opening.
+  ASSERT_TRUE(log.Await([&] { return log.opening; }));
+  PushKeyEvent(SDLK_RIGHT);
+  window->WaitUntil(NO_DEADLINE, true);
+  {
+    std::lock_guard lock(log.mutex);
+    EXPECT_TRUE(log.opening) << "the key waited for the device to open";
+  }
+  machine.keyBuffer.clear();
+  log.Release();
+  ASSERT_TRUE(log.Await([&] { return log.opens == 1 && !log.opening; }));
+
+  // In silence the wait closes the device; a key arriving while it closes comes through, and
+  // the key's sound is queued without waiting either.
+  std::thread presser([&] {
+    if (log.Await([&] { return log.closing; })) PushKeyEvent(SDLK_LEFT);
+  });
+  window->WaitUntil(NO_DEADLINE, true);
+  window->ScheduleTone({window->Now(), 440, 0.1});
+  {
+    std::lock_guard lock(log.mutex);
+    EXPECT_TRUE(log.closing) << "the key waited for the device to close";
+  }
+  presser.join();
+  EXPECT_EQ(machine.keyBuffer.size(), 2u);  // 0 and the scan code of an arrow key
+  log.Release();
+  // Once closed, the device opens again for the key's sound.
+  ASSERT_TRUE(log.Await([&] { return log.opening; }));
+  log.Release();
+  ASSERT_TRUE(log.Await([&] { return log.opens == 2 && !log.opening; }));
+  window.reset();
+  EXPECT_EQ(log.closes, 2);
+  ResetMachine();
+}
+
+TEST(AudioDeviceLife, PlaysTheTimelineAndIsSilentWithoutIt) {
+  DeviceLog log;
+  double now = 1.0;
+  AudioPlayer player([&] { return now; }, std::make_unique<FakeDevice>(log));
+  player.Open();
+  ASSERT_TRUE(log.Await([&] { return log.pull != nullptr; }));
+  std::vector<float> wave(256, 1.0f);
+  log.pull(wave.data(), 256);
+  EXPECT_EQ(std::count(wave.begin(), wave.end(), 0.0f), 256);
+
+  player.Schedule({1.0, 440, 0.5});
+  EXPECT_DOUBLE_EQ(player.SoundEnd(), 1.5);
+  now = 1.1;
+  log.pull(wave.data(), 256);
+  EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.2f);
+}
+
+TEST(AudioDeviceLife, NoDeviceOrOneThatGoesAwayLeavesOneWarningAndSilence) {
+  for (bool goesAway : {false, true}) {
+    SCOPED_TRACE(goesAway ? "device goes away" : "no device");
+    DeviceLog log;
+    log.refuse = !goesAway;
+    testing::internal::CaptureStderr();
+    {
+      AudioPlayer player([] { return 0.0; }, std::make_unique<FakeDevice>(log));
+      player.Open();
+      ASSERT_TRUE(log.Await([&] { return log.opens == 1; }));
+      if (goesAway) {
+        ASSERT_TRUE(log.Await([&] { return log.pull != nullptr; }));
+        {
+          std::lock_guard lock(log.mutex);
+          log.alive = false;
+        }
+        player.CheckDevice();
+        ASSERT_TRUE(log.Await([&] { return log.closes == 1; }));
+      }
+      // The game goes on: sounds are dropped, and no further device is tried.
+      for (int i = 0; i < 1000; ++i) player.Schedule({i * 0.1, 440, 0.1});
+      player.Suspend();
+      player.Resume();
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("playing without sound"), std::string::npos) << said;
+    EXPECT_EQ(log.opens, 1);
+  }
+}
+
+}  // namespace
