@@ -125,6 +125,12 @@ int RunHeadless(Options o) {
   if (made)
     throw std::runtime_error("cannot make --out folder " + o.outDir + ": " + made.message());
   HeadlessHost headless(file.script, HeadlessSettings(o));
+  // The tones are written as they come; without a file to write them to they are not kept.
+  std::string unwritten;
+  if (!headless.Sound().StreamTo(o.soundLog, o.wav, unwritten)) {
+    std::cerr << "keno: cannot write " << unwritten << "\n";
+    return EXIT_ERROR;
+  }
   std::unique_ptr<RecordingHost> recorder;
   if (!o.record.empty()) {
     recorder = std::make_unique<RecordingHost>(headless, RecordedStart(headless.StartTime()),
@@ -150,12 +156,8 @@ int RunHeadless(Options o) {
     std::cerr << "keno: cannot write " << o.state << "\n";
     status = EXIT_ERROR;
   }
-  if (!o.soundLog.empty() && !headless.Sound().WriteLog(o.soundLog)) {
-    std::cerr << "keno: cannot write " << o.soundLog << "\n";
-    status = EXIT_ERROR;
-  }
-  if (!o.wav.empty() && !headless.Sound().WriteWav(o.wav)) {
-    std::cerr << "keno: cannot write " << o.wav << "\n";
+  if (!headless.Sound().Finish(unwritten)) {
+    std::cerr << "keno: cannot write " << unwritten << "\n";
     status = EXIT_ERROR;
   }
   return status;

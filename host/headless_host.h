@@ -22,7 +22,10 @@ class HeadlessHost : public Host {
   void WaitUntil(double deadline, bool wakeOnKey) override;
   CivilTime StartTime() override { return options_.start; }
   MachineFacts Facts() override { return options_.facts; }
-  void ScheduleTone(const ToneEvent& event) override { sound_.Schedule(event); }
+  void ScheduleTone(const ToneEvent& event) override {
+    sound_.Settle(now_);
+    sound_.Schedule(event);
+  }
   void StopSound(double at) override { sound_.Stop(at); }
 
   SoundRecorder& Sound() { return sound_; }

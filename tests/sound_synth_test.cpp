@@ -146,4 +146,48 @@ TEST(SoundSynthTest, LogHasALinePerEntryAndAStopCutsTheTimeline) {
   EXPECT_FALSE(recorder.WriteWav(folder.Path() + "/no/such/dir/sound.wav"));
 }
 
+TEST(SoundSynthTest, StreamedFilesEqualTheKeptOnesAndOnlyTheLastMomentsStayInMemory) {
+  GameFolder folder(false);
+  SoundRecorder kept, streamed;
+  std::string error;
+  ASSERT_TRUE(
+      streamed.StreamTo(folder.Path() + "/streamed.log", folder.Path() + "/streamed.wav", error));
+  // Long tunes as a queue plays them: a few tones queued ahead of the clock, some cut
+  // short by a stop at the clock, long silences between.
+  double now = 0, queueEnd = 0;
+  size_t mostKept = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (i % 100 == 99) {
+      now = queueEnd + 0.7;  // quiet for a while
+    } else if (i % 37 == 0) {
+      now += 0.01;
+    } else {
+      now = std::max(now, queueEnd - 0.1);
+    }
+    if (i % 53 == 52) {
+      kept.Stop(now);
+      streamed.Stop(now);
+      queueEnd = std::min(queueEnd, now);
+    }
+    ToneEvent tone{std::max(queueEnd, now), 200 + (i * 37) % 3000, 0.02 + (i % 7) * 0.005};
+    queueEnd = tone.start + tone.duration;
+    streamed.Settle(now);
+    kept.Schedule(tone);
+    streamed.Schedule(tone);
+    mostKept = std::max(mostKept, streamed.Events().size());
+  }
+  ASSERT_TRUE(kept.WriteLog(folder.Path() + "/kept.log"));
+  ASSERT_TRUE(kept.WriteWav(folder.Path() + "/kept.wav"));
+  ASSERT_TRUE(streamed.Finish(error)) << error;
+  EXPECT_LT(mostKept, 200u);
+  EXPECT_GT(kept.Events().size(), 900u);
+  EXPECT_EQ(folder.Read("streamed.log"), folder.Read("kept.log"));
+  EXPECT_TRUE(folder.Read("streamed.wav") == folder.Read("kept.wav"));
+  EXPECT_GT(folder.Read("kept.wav").size(), 48000u * 2 * 20);
+
+  SoundRecorder nowhere;
+  EXPECT_FALSE(nowhere.StreamTo("", folder.Path() + "/no/such/dir/sound.wav", error));
+  EXPECT_EQ(error, folder.Path() + "/no/such/dir/sound.wav");
+}
+
 }  // namespace
