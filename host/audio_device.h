@@ -23,4 +23,7 @@ class AudioDevice {
   // Whether an open device still plays (a sound server that went away stops it).
   virtual bool Alive() = 0;
   virtual void Close() = 0;
+  // The last call, on the thread that made the others: closes the device and lets go of what
+  // the device's library keeps for that thread.
+  virtual void LeaveThread() { Close(); }
 };

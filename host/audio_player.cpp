@@ -93,7 +93,8 @@ void AudioPlayer::Run() {
     lock.lock();
   }
   lock.unlock();
-  if (open_) CloseDevice();
+  device_->LeaveThread();
+  open_ = false;
 }
 
 void AudioPlayer::OpenDevice() {

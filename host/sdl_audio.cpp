@@ -73,6 +73,14 @@ class SdlAudioDevice final : public AudioDevice {
     device_ = 0;
   }
 
+  void LeaveThread() override {
+    Close();
+    if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemOpen_ = false;
+    // SDL keeps its error text per thread, and frees it only for threads it made itself.
+    SDL_TLSCleanup();
+  }
+
  private:
   bool subsystemOpen_ = false;
   SDL_AudioDeviceID device_ = 0;
