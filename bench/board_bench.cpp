@@ -15,7 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/run_time_error.h"
 #include "platform/video_modes.h"
-#include "screen/banner.h"
+#include "screen/blocks.h"
 #include "screen/board.h"
 
 namespace fs = std::filesystem;
@@ -27,26 +27,17 @@ double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-void DrawWholeBoardScreen() {
-  DrawGameScreen();
-  DrawTitleBanner();
-  DrawBoardSquares(gs.ticket, 0);
-  DrawBoardNumbers(gs.ticket, 0);
-  DrawMeterBoxes();
-  SetPrintColour(14);
-  PrintCash(200);
-  PrintGameCount(1);
-}
-
 double BoardScreenMs() {
   HeadlessHost h(KeyScript{}, HeadlessOptions{});
   ScopedHost scoped(h);
+  MakeBlockBuffers();
   LoadBoardGeometry();
+  LoadBlockFiles();
   EnterGraphicsMode();
-  DrawWholeBoardScreen();  // warm the file cache
+  DrawBoardScreen();  // warm the file cache
   const int rounds = 200;
   const auto t0 = Clock::now();
-  for (int i = 0; i < rounds; ++i) DrawWholeBoardScreen();
+  for (int i = 0; i < rounds; ++i) DrawBoardScreen();  // the game's own operation
   return Seconds(Clock::now() - t0) * 1000.0 / rounds;
 }
 
@@ -95,7 +86,9 @@ int main(int argc, char** argv) {
   std::cout << "board screen: " << boardMs << " ms per drawing (target < 2 ms)\n";
   const PlayFigures play = HundredGames();
   std::cout << "100 games with F1: " << play.games << " bets, " << play.wallSeconds << " s wall, "
-            << play.virtualSeconds << " s virtual (target < 1 s wall)\n";
+            << play.virtualSeconds << " s virtual, "
+            << static_cast<long>(play.games / play.wallSeconds)
+            << " games/s (target >= 5000 games/s)\n";
 
   fs::current_path(gameDir);
   fs::remove_all(work);

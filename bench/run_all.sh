@@ -24,11 +24,13 @@ section "board screen and headless play" "$build/board_bench" "$game"
 section "pictures" "$build/picture_bench" "$game"
 section "statistics and scorecard file work" "$build/records_bench" "$game"
 section "readers of outside bytes" "$build/reader_bench"
-section "soak: 10,000 games" bash "$here/soak.sh" "$build"
+section "soak: 10,000 games with sound" bash "$here/soak.sh" "$build" 10000
+section "soak: 100,000 games with sound" bash "$here/soak.sh" "$build" 100000
 section "sound pitch and timing" bash "$here/sound_figures.sh" "$build"
 if command -v Xvfb >/dev/null; then
   section "window: idle CPU and memory" bash "$here/window_figures.sh" "$build"
   section "window: CPU while tunes play" bash "$here/sound_cpu.sh" "$build"
+  section "window: PulseAudio beside no audio" bash "$here/audio_figures.sh" "$build"
 fi
 
 if [ -f "$here/../build-web/site/keno.wasm" ]; then

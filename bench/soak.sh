@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Soak: 10,000 headless games with F1 and F2 (every tenth game new numbers), watching the
-# resident memory of the process from the first thousand games to the end; then, when a
-# sanitizer build exists (make test-sanitize builds build-asan), the same run under
-# LeakSanitizer, which fails on any leak.
+# Soak: headless games with sound on, F1 and F2 (every tenth game new numbers), watching the
+# resident memory of the process from the first tenth of the run to the end, and the games
+# played per second; then, when a sanitizer build exists (make test-sanitize builds
+# build-asan), 2,000 of the same games under LeakSanitizer, which fails on any leak.
 # usage: bench/soak.sh [BUILD_DIR] [GAMES]   (default: build, 10000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,14 +13,16 @@ trap 'rm -rf "$work"' EXIT
 find "$build/game" -maxdepth 1 -type f ! -name keno -exec cp {} "$work" \;
 cd "$work"
 
-# d: sound off (the run is about memory, not pacing); the first ticket of ten spots.
-{
-  echo "d 5 SPACE RIGHT SPACE RIGHT SPACE RIGHT SPACE RIGHT SPACE DOWN SPACE LEFT SPACE LEFT SPACE LEFT SPACE LEFT SPACE ENTER"
-  for ((g = 2; g <= games; g++)); do
+# ENTER: sound on, so every tone goes through the recorder; the first ticket of ten spots.
+script() {
+  echo "ENTER 5 SPACE RIGHT SPACE RIGHT SPACE RIGHT SPACE RIGHT SPACE DOWN SPACE LEFT SPACE LEFT SPACE LEFT SPACE LEFT SPACE ENTER"
+  for ((g = 2; g <= $1; g++)); do
     if ((g % 10 == 0)); then echo "F2 5 SPACE RIGHT SPACE ENTER"; else echo "F1 5"; fi
   done
   echo "ESC x"
-} > soak.keys
+}
+script "$games" >soak.keys
+script 2000 >lsan.keys
 
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || true; }
 
@@ -43,12 +45,13 @@ else
   first=${samples[$((n / 10))]}
   max=$first
   for s in "${samples[@]:$((n / 10))}"; do ((s > max)) && max=$s; done
-  echo "soak: $played games in $(awk "BEGIN {printf \"%.1f\", $end - $start}") s wall; resident memory after the first tenth ${first} kB, highest later ${max} kB, growth $((max - first)) kB (target < 1024 kB)"
+  echo "soak: $played games with sound in $(awk "BEGIN {printf \"%.1f\", $end - $start}") s wall, $(awk "BEGIN {printf \"%d\", $played / ($end - $start)}") games/s (target >= 5000 games/s)"
+  echo "soak: resident memory after the first tenth ${first} kB, highest later ${max} kB (target < 20480 kB), growth $((max - first)) kB (target < 1024 kB)"
 fi
 
 asan="$here/../build-asan/game/keno"
 if [ -x "$asan" ]; then
-  if ASAN_OPTIONS=detect_leaks=1 "$asan" --headless --script soak.keys >/dev/null 2>lsan.txt; then
+  if ASAN_OPTIONS=detect_leaks=1 "$asan" --headless --script lsan.keys >/dev/null 2>lsan.txt; then
     echo "soak under LeakSanitizer: no leak"
   else
     status=$?

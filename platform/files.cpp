@@ -138,6 +138,14 @@ bool FileExists(const std::string& name) {
   return ::stat(PathOf(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& name) {
+  struct stat st;
+  if (::stat(PathOf(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                      static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+                      static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
 Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError) {
   // Without blocking: opening a named pipe would otherwise wait for a writer.
   OpenFile file(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, false);

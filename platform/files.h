@@ -29,6 +29,15 @@ constexpr size_t KEY_SCRIPT_CAP = size_t{16} << 20;
 constexpr size_t SETTINGS_FILE_CAP = size_t{1} << 20;
 
 bool FileExists(const std::string& name);
+// What tells one version of a file from another without reading it: a rewrite changes the
+// modification time (to the nanosecond) or the size, a replacement the device or inode.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of a regular file; nullopt when there is none by that name.
+std::optional<FileIdentity> IdentityOf(const std::string& name);
 // The whole file; raises the error of a failing step (53 when it does not exist), or
 // `refusedError` when it is not a regular file of at most `cap` bytes.
 Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError);

@@ -31,6 +31,7 @@ enum RendererError {
 // Kept between registrations: the board screen registers the same file for every text group.
 struct FontFile {
   std::string name;
+  FileIdentity identity;
   Bytes bytes;
   std::vector<uint32_t> fonts;
   std::map<uint32_t, std::shared_ptr<const RasterFont>> decoded;
@@ -75,20 +76,22 @@ const RasterFont* CurrentFont() {
   return renderer.loaded[renderer.current].get();
 }
 
-// The file's bytes and fonts: read afresh every time (a small file), parsed again only when
-// its contents changed since the last registration.
+// The file's bytes and fonts, read and parsed again only when the file changed since the last
+// registration: the board screen registers the same file for every text group.
 std::shared_ptr<FontFile> ReadFontFile(const std::string& name) {
-  std::optional<Bytes> bytes = ReadFileBytes(name, FONT_FILE_CAP);
+  // Taken before the read: a change during the read shows as a new identity next time.
+  std::optional<FileIdentity> identity = IdentityOf(name);
+  auto& cache = renderer.cache;
+  auto cached = std::find_if(cache.begin(), cache.end(),
+                             [&name](const auto& file) { return file->name == name; });
+  if (cached != cache.end()) {
+    if (identity && (*cached)->identity == *identity) return *cached;
+    cache.erase(cached);
+  }
+  std::optional<Bytes> bytes = identity ? ReadFileBytes(name, FONT_FILE_CAP) : std::nullopt;
   if (!bytes) {
     renderer.error = FILE_UNREADABLE;
     return nullptr;
-  }
-  auto& cache = renderer.cache;
-  for (auto it = cache.begin(); it != cache.end(); ++it) {
-    if ((*it)->name != name) continue;
-    if ((*it)->bytes == *bytes) return *it;
-    cache.erase(it);
-    break;
   }
   std::optional<std::vector<uint32_t>> fonts = FindRasterFonts(*bytes);
   if (!fonts) {
@@ -97,6 +100,7 @@ std::shared_ptr<FontFile> ReadFontFile(const std::string& name) {
   }
   auto file = std::make_shared<FontFile>();
   file->name = name;
+  file->identity = *identity;
   file->bytes = std::move(*bytes);
   file->fonts = std::move(*fonts);
   if (cache.size() == CACHED_FILES) cache.erase(cache.begin());

@@ -1,11 +1,14 @@
 #include "screen/text_renderer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_faults.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "screen/raster_font_file.h"
@@ -116,6 +119,29 @@ TEST_F(TextRendererTest, FontsAreNumberedInTableOrderSkippingVectorFonts) {
   EXPECT_EQ(WidthOfFont("three.fon", "n+3"), 7);
   EXPECT_EQ(WidthOfFont("three.fon", "n"), -1);
   EXPECT_EQ(LoadFontsBySpec("n3"), 1);
+}
+
+TEST_F(TextRendererTest, AFontFileIsReadAgainOnlyWhenItChanged) {
+  Write("one.fon", FileOf({SolidFace(3, 4)}));
+  EXPECT_EQ(WidthOfFont("one.fon", "n1"), 3);
+  ClearFileFaults();
+  EXPECT_EQ(WidthOfFont("one.fon", "n1"), 3);
+  EXPECT_EQ(FileStepsTaken(), 0) << "an unchanged file was read again";
+
+  // Rewritten with another size; then with the same size, told apart by its time alone.
+  Write("one.fon", FileOf({SolidFace(5, 4), SolidFace(2, 4)}));
+  EXPECT_EQ(WidthOfFont("one.fon", "n1"), 5);
+  Write("one.fon", FileOf({SolidFace(6, 4), SolidFace(2, 4)}));
+  timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder.Path() + "/one.fon").c_str(), times, 0), 0);
+  EXPECT_EQ(WidthOfFont("one.fon", "n1"), 6);
+  times[1].tv_nsec += 1;
+  Write("one.fon", FileOf({SolidFace(7, 4), SolidFace(2, 4)}));
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder.Path() + "/one.fon").c_str(), times, 0), 0);
+  EXPECT_EQ(WidthOfFont("one.fon", "n1"), 7);
+
+  folder.Remove("one.fon");
+  EXPECT_EQ(WidthOfFont("one.fon", "n1"), -1);
 }
 
 TEST_F(TextRendererTest, RegistrationStopsWhenTheListIsFull) {
