@@ -1,6 +1,10 @@
 #include "screen/blocks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -96,6 +100,21 @@ void GetBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer) {
   }
 }
 
+namespace {
+// For each byte of a plane: the eight pixels it covers, its first bit in the lowest byte, each
+// pixel holding the bit as its value 0 or 1.
+const std::array<uint64_t, 256>& SpreadBits() {
+  static const std::array<uint64_t, 256> table = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      for (int k = 0; k < 8; ++k) t[b] |= static_cast<uint64_t>((b >> (7 - k)) & 1) << (8 * k);
+    }
+    return t;
+  }();
+  return table;
+}
+}  // namespace
+
 void PutBlock(int x, int y, const BlockBuffer& buffer) {
   if (buffer.size() < 4) RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
   const int w = Word(buffer, 0), h = Word(buffer, 2);
@@ -108,7 +127,16 @@ void PutBlock(int x, int y, const BlockBuffer& buffer) {
   const uint8_t* in = buffer.data() + 4;
   for (int r = 0; r < h; ++r, in += PLANES * stride) {
     uint8_t* line = machine.pixels.data() + static_cast<size_t>(y + r) * SCREEN_WIDTH + x;
-    for (int i = 0; i < w; ++i) {
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight pixels at a time: each plane's byte spread to one bit of eight bytes.
+      for (; i + 8 <= w; i += 8) {
+        uint64_t eight = 0;
+        for (int p = 0; p < PLANES; ++p) eight |= SpreadBits()[in[p * stride + i / 8]] << p;
+        std::memcpy(line + i, &eight, sizeof eight);
+      }
+    }
+    for (; i < w; ++i) {
       const uint8_t mask = static_cast<uint8_t>(0x80 >> (i % 8));
       int colour = 0;
       for (int p = 0; p < PLANES; ++p) {
