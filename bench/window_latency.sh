@@ -61,8 +61,11 @@ for config in "fullscreen:--fullscreen" "window x2:--window --scale 2"; do
   done
   echo "$label: first frame $(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)] * 1000}') ms (median of $runs starts; $(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' '| awk '{print $1 * 1000 "-" $NF * 1000}') ms)"
   start "${options[@]}" >/dev/null
-  # Past the title to the sound question, sound off, a bet of 3: the board with its cursor.
-  python3 "$probe" quiet "$game" 4
+  # A key ends the title picture (or, pressed later, only beeps at the sound question); then
+  # sound off and a bet of 3: the board with its cursor.
+  python3 "$probe" quiet "$game" 2
+  python3 "$probe" press "$game" x
+  python3 "$probe" quiet "$game" 1
   python3 "$probe" press "$game" d
   python3 "$probe" quiet "$game" 1
   python3 "$probe" press "$game" 3
