@@ -1,23 +1,20 @@
 #include "app/session.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 ScriptFile ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read script '" + path + "'");
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  auto script = ParseKeyScript(text.str(), error);
+  const std::optional<std::string> text = ReadScriptText(path, error);
+  if (!text) throw UsageError(error);
+  auto script = ParseKeyScript(*text, error);
   if (!script) throw UsageError(error);
-  ScriptFile file{*script, ReadRecordingHeader(text.str()), {}};
+  ScriptFile file{std::move(*script), ReadRecordingHeader(*text), {}};
   if (file.start) {
     if (file.start->version > RECORDING_VERSION) {
       throw UsageError(path + " is a recording of format " + std::to_string(file.start->version) +
                        "; this keno reads format " + std::to_string(RECORDING_VERSION));
     }
-    auto draws = ReadRecordedDraws(text.str(), error);
+    auto draws = ReadRecordedDraws(*text, error);
     if (!draws) throw UsageError(path + ": " + error);
     file.draws = *draws;
   }

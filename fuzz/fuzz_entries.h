@@ -246,7 +246,7 @@ inline void FuzzKeyScript(const uint8_t* data, size_t size) {
   KeyScript keys;
   for (const ScriptItem& item : script->items) {
     if (item.kind == ScriptItem::Kind::Shot) continue;
-    Check(!item.chars.empty() && std::isfinite(item.delay) && item.delay >= 0, "bad script item");
+    Check(std::isfinite(item.delay) && item.delay >= 0, "bad script item");
     keys.items.push_back(item);
   }
   HeadlessHost machineHost(keys, HeadlessOptions{});

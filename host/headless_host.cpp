@@ -29,13 +29,13 @@ double HeadlessHost::NextKeyDue() const {
 
 void HeadlessHost::PressHead() {
   const ScriptItem& item = script_.items[next_++];
-  PushKey(std::string(item.chars.begin(), item.chars.end()));
+  PushKey(KeyText(item));
   lastPress_ = now_;
 }
 
 void HeadlessHost::TakeShots() {
   while (next_ < script_.items.size() && script_.items[next_].kind == ScriptItem::Kind::Shot) {
-    const std::string& name = script_.items[next_++].name;
+    const std::string& name = script_.shotNames[script_.items[next_++].shot];
     if (!WriteScreenPng(options_.outDir + "/" + name + ".png")) {
       throw std::runtime_error("cannot write " + options_.outDir + "/" + name + ".png");
     }

@@ -1,10 +1,14 @@
 #include "host/key_script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include "platform/files.h"
 #include "platform/key_codes.h"
+#include "platform/run_time_error.h"
 
 namespace {
 std::vector<uint8_t> Extended(int scan) {
@@ -72,12 +76,43 @@ std::string KeyName(const std::vector<uint8_t>& chars) {
   return "";
 }
 
+std::string KeyText(const ScriptItem& item) {
+  return std::string(item.chars.begin(), item.chars.begin() + (item.chars[0] == 0 ? 2 : 1));
+}
+
+std::string QuotedForMessage(const std::string& text) {
+  constexpr size_t MAX_SHOWN = 40;
+  std::string out = "'";
+  for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "'";
+  if (text.size() > MAX_SHOWN) out += " (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error) {
   KeyScript script;
   bool pendingWait = false;
   double pendingDelay = 0;
   size_t pos = 0;
   int line = 1;
+  auto fail = [&](const std::string& why) {
+    error = "script line " + std::to_string(line) + ": " + why;
+    return std::nullopt;
+  };
   while (pos < text.size()) {
     char c = text[pos];
     if (c == '\n') ++line;
@@ -93,10 +128,9 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
     std::string token = text.substr(pos, end - pos);
     pos = end;
-    auto bad = [&](const std::string& why) {
-      error = "script line " + std::to_string(line) + ": " + why + ": '" + token + "'";
-      return std::nullopt;
-    };
+    // A NUL would cut the token short in any C string it passes through.
+    if (token.find('\0') != std::string::npos) return fail("a NUL byte in a token");
+    auto bad = [&](const std::string& why) { return fail(why + ": " + QuotedForMessage(token)); };
     if (token.rfind("wait:", 0) == 0) {
       if (pendingWait) return bad("two waits in a row");
       if (!ParseSeconds(token.substr(5), pendingDelay)) return bad("bad wait");
@@ -109,16 +143,16 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
       if (pendingWait) return bad("a wait must be followed by a key");
       ScriptItem item;
       item.kind = ScriptItem::Kind::Shot;
-      item.name = name;
+      item.shot = static_cast<uint32_t>(script.shotNames.size());
+      script.shotNames.push_back(name);
       script.items.push_back(item);
     } else {
       auto chars = KeyChars(token);
       if (!chars) return bad("unknown key");
       ScriptItem item;
-      item.chars = *chars;
+      std::copy(chars->begin(), chars->end(), item.chars.begin());
       item.timed = pendingWait;
       item.delay = pendingDelay;
-      item.name = token;
       script.items.push_back(item);
       pendingWait = false;
     }
@@ -127,5 +161,22 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     error = "script ends with a wait that has no key";
     return std::nullopt;
   }
+  script.items.shrink_to_fit();
   return script;
+}
+
+std::optional<std::string> ReadScriptText(const std::string& path, std::string& error) {
+  constexpr int REFUSED = -1;
+  try {
+    // A name without a folder is one in the current folder, not one of the game's own files.
+    const Bytes bytes = ReadWholeFile(path.find('/') == std::string::npos ? "./" + path : path,
+                                      KEY_SCRIPT_CAP, REFUSED);
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const RunTimeError& e) {
+    error = "cannot read script " + QuotedForMessage(path) +
+            (e.number == REFUSED
+                 ? ": not a regular file of at most " + std::to_string(KEY_SCRIPT_CAP >> 20) + " MB"
+                 : "");
+    return std::nullopt;
+  }
 }

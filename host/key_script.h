@@ -1,23 +1,29 @@
 // The key script of headless runs: key names, single characters, wait:S and shot:NAME.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+// One key or shot in 16 bytes: a script of millions of keys stays a few bytes a key.
 struct ScriptItem {
-  enum class Kind { Key, Shot } kind = Kind::Key;
-  std::vector<uint8_t> chars;  // the key's characters (0 and a scan code for extended keys)
-  bool timed = false;          // preceded by wait:S
-  double delay = 0;            // S, seconds after the previous key press
-  std::string name;            // shot name, or the token as written
+  double delay = 0;   // timed: seconds after the previous key press
+  uint32_t shot = 0;  // a shot's name: its index in KeyScript::shotNames
+  enum class Kind : uint8_t { Key, Shot } kind = Kind::Key;
+  bool timed = false;  // preceded by wait:S
+  // The key's character, or 0 and the scan code of an extended key.
+  std::array<uint8_t, 2> chars{};
 };
 
 struct KeyScript {
   std::vector<ScriptItem> items;
+  std::vector<std::string> shotNames;
 };
 
+// The key characters an item puts into the keyboard buffer.
+std::string KeyText(const ScriptItem& item);
 // The characters of a key name ("ENTER", "F1", "x", or for keys without a name chr:N, one
 // character code, and ext:N, an extended key's scan code); nullopt for an unknown name.
 std::optional<std::vector<uint8_t>> KeyChars(const std::string& name);
@@ -25,3 +31,9 @@ std::optional<std::vector<uint8_t>> KeyChars(const std::string& name);
 std::string KeyName(const std::vector<uint8_t>& chars);
 // Parses a script; on a bad token returns nullopt and sets error to a message naming it.
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error);
+// The text of a script file, which must be a regular file of at most KEY_SCRIPT_CAP bytes; on
+// failure nullopt, with error set to a message naming the file.
+std::optional<std::string> ReadScriptText(const std::string& path, std::string& error);
+// Text from outside for a message: at most 40 characters, control and non-ASCII bytes escaped
+// (\n, \xHH), so a message stays one short readable line whatever the text holds.
+std::string QuotedForMessage(const std::string& text);

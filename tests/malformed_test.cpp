@@ -155,6 +155,38 @@ TEST(MalformedKeyScript, WaitsLongerThanADayAreRefused) {
   }
 }
 
+// A bad token is quoted short and printable in its message, whatever it holds; a NUL byte is
+// an error of its own, never a key.
+TEST(MalformedKeyScript, MessagesQuoteAtMostFortyCharactersEscaped) {
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {"x " + std::string(5'000'000, 'Q'),
+       "script line 1: unknown key: '" + std::string(40, 'Q') + "' (5000000 bytes)"},
+      {"ENTER\n\x01\xFF\x1B'\\", "script line 2: unknown key: '\\x01\\xFF\\x1B\\'\\\\'"},
+      {std::string("x\nx\0 y", 6), "script line 2: a NUL byte in a token"},
+      {std::string("\0", 1), "script line 1: a NUL byte in a token"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(c.text, error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+// Millions of keys stay a few bytes each.
+TEST(MalformedKeyScript, LongScriptsAreStoredCompactly) {
+  std::string text;
+  for (int i = 0; i < 1'000'000; ++i) text += "wait:0.5 F10 x shot:s ";
+  std::string error;
+  auto script = ParseKeyScript(text, error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->items.size(), 3'000'000u);
+  EXPECT_LE(script->items.capacity() * sizeof(ScriptItem), 3'000'000u * 16);
+  EXPECT_EQ(KeyText(script->items[0]), std::string("\0\x44", 2));
+  EXPECT_EQ(script->shotNames[script->items[2].shot], "s");
+}
+
 // Scorecard files whose lines are odd but whole: they are read as they stand.
 class MalformedScorecard : public testing::Test {
  protected:
