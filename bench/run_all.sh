@@ -32,6 +32,7 @@ if command -v Xvfb >/dev/null; then
   section "window: CPU while tunes play" bash "$here/sound_cpu.sh" "$build"
   section "window: PulseAudio beside no audio" bash "$here/audio_figures.sh" "$build"
   section "window: first frame, key to screen, fullscreen idle" bash "$here/window_latency.sh" "$build"
+  section "window: work per frame" bash "$here/frame_figures.sh" "$build"
 fi
 
 if [ -f "$here/../build-web/site/keno.wasm" ]; then
