@@ -117,6 +117,23 @@ EndReason Play() {
   return EndReason::Quit;
 }
 
+// Closing the window is quitting. The window has gone, so a step that would wait for the player
+// (an error prompt) ends this too; the files it leaves are whole either way.
+void QuitAsClosed() {
+  try {
+    QuitProgram(QuitFrom::Outside);
+  } catch (const ProgramEnded&) {
+  }
+}
+
+// The headless runner's settings for a script file: a recording of a closed window closes it
+// at the same moment.
+HeadlessOptions ScriptSettings(const Options& o, const ScriptFile& file) {
+  HeadlessOptions settings = HeadlessSettings(o);
+  settings.closeInWait = file.closeInWait;
+  return settings;
+}
+
 int RunHeadless(Options o) {
   ScriptFile file = ReadScriptFile(o.script);
   TakeRecordedStart(file, o.machine);
@@ -124,7 +141,7 @@ int RunHeadless(Options o) {
   std::filesystem::create_directories(o.outDir, made);
   if (made)
     throw std::runtime_error("cannot make --out folder " + o.outDir + ": " + made.message());
-  HeadlessHost headless(file.script, HeadlessSettings(o));
+  HeadlessHost headless(file.script, ScriptSettings(o, file));
   // The tones are written as they come; without a file to write them to they are not kept.
   std::string unwritten;
   if (!headless.Sound().StreamTo(o.soundLog, o.wav, unwritten)) {
@@ -142,6 +159,8 @@ int RunHeadless(Options o) {
   int status = EXIT_QUIT;
   try {
     reason = Play();
+    // The recorded window was closed here: the window's quit path follows.
+    if (reason == EndReason::WindowClosed) QuitAsClosed();
     headless.FinishShots();
     status = ExitStatus(reason);
     extras.CheckAllPlayed();
@@ -182,7 +201,7 @@ int RunWindowReplay(Options o, const Settings& saved) {
   TakeRecordedStart(file, o.machine);
   std::unique_ptr<SdlWindow> window = OpenWindow(o, saved);
   if (!window) return EXIT_ERROR;
-  HeadlessHost replay(file.script, HeadlessSettings(o));
+  HeadlessHost replay(file.script, ScriptSettings(o, file));
   PacedReplayHost paced(replay, *window);
   ScopedHost scope(paced);
   SessionExtras extras("", nullptr, file.draws);
@@ -215,14 +234,7 @@ int RunWindow(const Options& o) {
     ScopedHost scope(recorder ? static_cast<Host&>(*recorder) : *window);
     SessionExtras extras(o.history, recorder.get(), {});
     reason = Play();
-    if (reason == EndReason::WindowClosed) {
-      // Closing is quitting. The window has gone, so a step that would wait for the player
-      // (an error prompt) ends this too; the files it leaves are whole either way.
-      try {
-        QuitProgram(QuitFrom::Outside);
-      } catch (const ProgramEnded&) {
-      }
-    }
+    if (reason == EndReason::WindowClosed) QuitAsClosed();
   }
   Settings keep = SettingsToKeep(saved, atStart, window->Kept());
   if (!settingsPath.empty() && (keep != saved || !warning.empty() || !FileExists(settingsPath)) &&

@@ -25,6 +25,7 @@ struct ScriptFile {
   KeyScript script;
   std::optional<RecordingStart> start;
   std::vector<Draw> draws;
+  long closeInWait = 0;
 };
 // Throws UsageError for a file that cannot be read or does not parse.
 ScriptFile ReadScriptFile(const std::string& path);

@@ -42,7 +42,14 @@ void HeadlessHost::TakeShots() {
   }
 }
 
+void HeadlessHost::CloseIfDue() const {
+  if (waits_ == options_.closeInWait && next_ >= script_.items.size()) {
+    throw ProgramEnded{EndReason::WindowClosed};
+  }
+}
+
 void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
+  ++waits_;
   for (;;) {
     while (HeadIsDueKey(now_)) PressHead();
     if (wakeOnKey && !machine.keyBuffer.empty()) return;
@@ -50,6 +57,7 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
     if (deadline == NO_DEADLINE && wakeOnKey) {
       // The program waits for a key without a time limit and the buffer is empty.
       TakeShots();
+      CloseIfDue();
       if (next_ >= script_.items.size()) throw ProgramEnded{EndReason::ScriptEnd};
       const ScriptItem& item = script_.items[next_];
       if (item.timed) now_ = std::max(now_, lastPress_ + item.delay);
@@ -63,6 +71,7 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
       continue;
     }
     if (deadline == NO_DEADLINE) throw std::logic_error("a wait without end or key");
+    CloseIfDue();
     now_ = deadline;
     return;
   }

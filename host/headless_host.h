@@ -12,6 +12,9 @@ struct HeadlessOptions {
   std::string outDir = ".";
   CivilTime start;
   MachineFacts facts;
+  // A recording of a window closed during the program's Nth wait closes it there too, once
+  // its keys are all in (0: never).
+  long closeInWait = 0;
 };
 
 class HeadlessHost : public Host {
@@ -39,12 +42,14 @@ class HeadlessHost : public Host {
   bool HeadIsDueKey(double limit) const;
   void PressHead();
   void TakeShots();
+  void CloseIfDue() const;
 
   KeyScript script_;
   HeadlessOptions options_;
   size_t next_ = 0;
   double now_ = 0;
   double lastPress_ = 0;
+  long waits_ = 0;
   SoundRecorder sound_;
 };
 

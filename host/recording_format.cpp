@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
 const char HEADER_START[] = "// keno recording ";
 const char DRAW_START[] = "// game ";
 const char DRAW_MIDDLE[] = " drawn:";
+const char CLOSED_START[] = "// window closed in wait ";
 }  // namespace
 
 std::string TimeOfDayText(double secondsSinceMidnight) {
@@ -72,6 +74,20 @@ std::optional<std::vector<Draw>> ReadRecordedDraws(const std::string& text, std:
     draws.push_back(draw);
   }
   return draws;
+}
+
+std::string ClosedComment(long wait) {
+  return CLOSED_START + std::to_string(wait);
+}
+
+long ClosedInWait(const std::string& text) {
+  const size_t at = text.rfind(CLOSED_START);
+  if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) return 0;
+  const std::string digits = text.substr(at + sizeof CLOSED_START - 1, 12);
+  char* end = nullptr;
+  const long wait = std::strtol(digits.c_str(), &end, 10);
+  return end != digits.c_str() && (*end == 0 || *end == '\n' || *end == '\r') && wait > 0 ? wait
+                                                                                          : 0;
 }
 
 Draw CurrentDraw() {

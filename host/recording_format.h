@@ -5,6 +5,7 @@
 //   wait:0.812345 ENTER
 //   ...
 //   // game 1 drawn: 17 4 80 ...
+//   // window closed in wait 1234       (only when the window was closed)
 #pragma once
 
 #include <array>
@@ -28,6 +29,12 @@ struct RecordingStart {
   std::string time;  // HH:MM:SS.ffffff
 };
 std::optional<RecordingStart> ReadRecordingHeader(const std::string& text);
+
+// The last line of a session whose window was closed (or that was told to stop) during the
+// program's Nth wait: "// window closed in wait N".
+std::string ClosedComment(long wait);
+// N from that line; 0 when the recording has none.
+long ClosedInWait(const std::string& text);
 
 using Draw = std::array<int, DRAW_SIZE>;
 std::string DrawComment(long game, const Draw& draw);

@@ -13,6 +13,7 @@
 #include "host/recording_format.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/run_time_error.h"
 
 namespace {
 std::string Fixed(double seconds, int decimals) {
@@ -98,6 +99,7 @@ void RecordingHost::Press(const std::string& waitText, double at) {
 // The same steps, in the same order, as the headless runner's wait, with the keys as they
 // come from the live host in place of the script's.
 void RecordingHost::WaitUntil(double deadline, bool wakeOnKey) {
+  ++waits_;
   bool pressed = false;  // a key went in at now_ during this wait
   double pressedArrival = 0;
   for (;;) {
@@ -127,7 +129,13 @@ void RecordingHost::WaitUntil(double deadline, bool wakeOnKey) {
       now_ = deadline;
       return;
     }
-    const std::vector<std::string> keys = WaitForLiveKeys(live_, deadline);
+    std::vector<std::string> keys;
+    try {
+      keys = WaitForLiveKeys(live_, deadline);
+    } catch (const ProgramEnded& end) {
+      if (end.reason == EndReason::WindowClosed) WriteLine(ClosedComment(waits_));
+      throw;
+    }
     for (const std::string& chars : keys) arrivals_.push_back({chars, live_.Now()});
     if (arrivals_.empty()) {
       now_ = deadline;

@@ -56,4 +56,5 @@ class RecordingHost : public Host {
   std::deque<Arrival> arrivals_;
   double now_ = 0;
   double lastPress_ = 0;
+  long waits_ = 0;  // the program's waits so far, for the moment the window closes
 };

@@ -133,6 +133,35 @@ assert state["cash"] == int(rows[-1]["cash"])
 assert " ".join(map(str, state["drawList"])) == draws[-1] == rows[-1]["draw"]
 EOF
 
+# --- A session whose window is closed halfway through a reveal: the replay closes at the same
+# wait and quits the same way, into the same scorecard.
+step "recording a session closed by the window"
+copy_game_data "$GAME_DIR" "$WORK/closed"
+start_window "$WORK/closed" --record "$WORK/closed.rec"
+sleep 1
+keys space
+sleep 1
+keys d
+sleep 1
+keys 4
+sleep 1.5
+keys space Right space Right space
+keys Return
+sleep 2.5
+python3 "$SUPPORT/close_window.py" "$WINDOW"
+wait_end 100
+[ "$KENO_STATUS" = 0 ] || fail "closing the recorded window gave status $KENO_STATUS"
+grep -q '^// window closed in wait [0-9]*$' "$WORK/closed.rec" || fail "no close in the recording"
+[ -f "$WORK/closed/SCORECRD.BMR" ] || fail "closing left no scorecard"
+copy_game_data "$GAME_DIR" "$WORK/closed_replayed"
+status=0
+(cd "$WORK/closed_replayed" && "$KENO" --headless --script "$WORK/closed.rec" \
+  --state "$WORK/closed.json" 2>"$WORK/closed.err") || status=$?
+[ "$status" = 0 ] || fail "the closed session replayed with status $status: $(cat "$WORK/closed.err")"
+grep -q '"exit": "window-closed"' "$WORK/closed.json" || fail "the replay did not end closed"
+cmp "$WORK/closed/SCORECRD.BMR" "$WORK/closed_replayed/SCORECRD.BMR" ||
+  fail "the closed session's scorecards differ"
+
 # --- The same recording shown in the window: at its own speed, the player's keys dropped,
 # nothing written where it runs.
 step "replaying in the window"
