@@ -39,9 +39,9 @@ mean = sum(wins) / n
 sd = math.sqrt(sum((w - mean) ** 2 for w in wins) / (n - 1))
 se = sd / math.sqrt(n)
 z = (mean - exact) / se
-print("return, %2d spots: %d games, simulated %.4f per coin, exact %.4f, difference %+.2f "
+print("return, %2d spot%s: %d games, simulated %.4f per coin, exact %.4f, difference %+.2f "
       "standard errors (target within 3)%s; played at %.0f games/s"
-      % (spots, n, mean, exact, z, "" if abs(z) <= 3 else " OUT OF RANGE", n / seconds))
+      % (spots, "" if spots == 1 else "s", n, mean, exact, z, "" if abs(z) <= 3 else " OUT OF RANGE", n / seconds))
 PY
 done
 

@@ -11,13 +11,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/headless_host.h"
+#include "host/history_report.h"
 #include "host/key_script.h"
+#include "host/recording_format.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -260,6 +263,33 @@ inline void FuzzKeyScript(const uint8_t* data, size_t size) {
   }
 }
 
+// A recording's own lines: the header, the draws, the close; the keys are the key script's.
+inline void FuzzRecording(const uint8_t* data, size_t size) {
+  using fuzz_detail::Check;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ReadRecordingHeader(text);
+  std::string error;
+  auto draws = ReadRecordedDraws(text, error);
+  Check(draws.has_value() || !error.empty(), "draws refused without a message");
+  if (draws) {
+    for (const Draw& draw : *draws) {
+      for (int n : draw) Check(n >= 1 && n <= BOARD_NUMBERS, "a drawn number off the board");
+    }
+  }
+  Check(ClosedInWait(text) >= 0, "a close before the first wait");
+}
+
+// A game history made into the report page, or refused with a message.
+inline void FuzzHistory(const uint8_t* data, size_t size) {
+  std::ofstream("history.csv", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  try {
+    WriteHistoryReport("history.csv", "report.html");
+  } catch (const std::runtime_error& refused) {
+    fuzz_detail::Check(refused.what()[0] != 0, "history refused without a message");
+  }
+}
+
 struct FuzzEntry {
   const char* name;  // the target's name: fuzz/corpus/<name>, fuzz/crashes/<name>
   void (*run)(const uint8_t* data, size_t size);
@@ -270,7 +300,8 @@ inline const std::vector<FuzzEntry>& FuzzEntries() {
       {"font_file", FuzzFontFile},       {"pcx_picture", FuzzPcxPicture},
       {"memory_image", FuzzMemoryImage}, {"scorecard", FuzzScorecard},
       {"draw_macro", FuzzDrawMacro},     {"music_macro", FuzzMusicMacro},
-      {"key_script", FuzzKeyScript},
+      {"key_script", FuzzKeyScript},     {"recording", FuzzRecording},
+      {"history", FuzzHistory},
   };
   return entries;
 }

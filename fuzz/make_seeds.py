@@ -140,6 +140,24 @@ def scripts():
         put("key_script", "script-%d.txt" % i, text.encode())
 
 
+def recordings():
+    draw = " ".join(str(n) for n in range(1, 21))
+    for i, text in enumerate([
+            "// keno recording 1, started 2026-01-15 12:00:00.000000\nwait:1.000000 d\n"
+            "// game 1 drawn: " + draw + "\n// window closed in wait 12\n",
+            "// keno recording 1, started 2026-02-30 25:00:00.5\n// game 2 drawn: 1 2\n",
+            "// keno recording 9, started\n// game 1 drawn: " + draw + " 81\n"
+            "// window closed in wait -3",
+            "wait:0.000001 chr:3 ext:45 chr:0 ext:999"]):
+        put("recording", "recording-%d.txt" % i, text.encode())
+    line = "2026-01-15 12:00:11,1,3,3,1 2 3," + draw + ",1,0,197\r\n"
+    for i, text in enumerate([
+            "date_time,game,coins,spots,ticket,draw,hits,win,cash\r\n" + line * 3,
+            "date_time,game,coins,spots,ticket,draw,hits,win,cash\r\n\"a,\"\"b\",1\n" + line[:40],
+            "date_time\n", "", "x,y\n1,2\n"]):
+        put("history", "history-%d.csv" % i, text.encode())
+
+
 if __name__ == "__main__":
     fonts()
     pictures()
@@ -147,3 +165,4 @@ if __name__ == "__main__":
     scorecards()
     macros()
     scripts()
+    recordings()
