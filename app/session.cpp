@@ -17,7 +17,7 @@ ScriptFile ReadScriptFile(const std::string& path) {
     auto draws = ReadRecordedDraws(*text, error);
     if (!draws) throw UsageError(path + ": " + error);
     file.draws = *draws;
-    file.closeInWait = ClosedInWait(text.str());
+    file.closeInWait = ClosedInWait(*text);
   }
   return file;
 }
