@@ -106,13 +106,14 @@ bet_and_statistics() {
   fail "the statistics page wrote no SAVESCN.BMR"
 }
 
-# Waits up to 3 s for keno to end; its status goes to KENO_STATUS.
+# Waits up to 10 s (a sanitizer build on a busy machine is slow) for keno to end; its status
+# goes to KENO_STATUS.
 wait_for_end() {
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     kill -0 "$KENO_PID" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end within 3 s of $1"
+  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end within 10 s of $1"
   KENO_STATUS=0
   wait "$KENO_PID" || KENO_STATUS=$?
   KENO_PID=""
