@@ -117,13 +117,15 @@ EndReason Play() {
   return EndReason::Quit;
 }
 
-// Closing the window is quitting. The window has gone, so a step that would wait for the player
-// (an error prompt) ends this too; the files it leaves are whole either way.
-void QuitAsClosed() {
-  try {
-    QuitProgram(QuitFrom::Outside);
-  } catch (const ProgramEnded&) {
-  }
+// Closing the window is quitting. A failure on the way out cannot be shown to a player who has
+// gone, so it is said here and the run ends as an error rather than as a clean quit.
+EndReason QuitAsClosed() {
+  if (QuitAfterClose()) return EndReason::WindowClosed;
+  std::string said = errorHandler.text;
+  said.erase(said.find_last_not_of(' ') + 1);
+  std::cerr << "keno: quitting after the window closed stopped at an error (" << said
+            << "); the files are whole, but this run may be missing from the scorecard\n";
+  return EndReason::Error;
 }
 
 // The headless runner's settings for a script file: a recording of a closed window closes it
@@ -160,7 +162,7 @@ int RunHeadless(Options o) {
   try {
     reason = Play();
     // The recorded window was closed here: the window's quit path follows.
-    if (reason == EndReason::WindowClosed) QuitAsClosed();
+    if (reason == EndReason::WindowClosed) reason = QuitAsClosed();
     headless.FinishShots();
     status = ExitStatus(reason);
     extras.CheckAllPlayed();
@@ -234,7 +236,7 @@ int RunWindow(const Options& o) {
     ScopedHost scope(recorder ? static_cast<Host&>(*recorder) : *window);
     SessionExtras extras(o.history, recorder.get(), {});
     reason = Play();
-    if (reason == EndReason::WindowClosed) QuitAsClosed();
+    if (reason == EndReason::WindowClosed) reason = QuitAsClosed();
   }
   Settings keep = SettingsToKeep(saved, atStart, window->Kept());
   if (!settingsPath.empty() && (keep != saved || !warning.empty() || !FileExists(settingsPath)) &&

@@ -45,3 +45,11 @@ void QuitProgram(QuitFrom where) {
   if (screens) EnterTextMode();
   EndProgram();
 }
+
+bool QuitAfterClose() {
+  try {
+    QuitProgram(QuitFrom::Outside);
+  } catch (const ProgramEnded& end) {
+    return end.reason == EndReason::Quit;
+  }
+}

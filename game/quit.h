@@ -13,3 +13,8 @@ enum class QuitFrom {
 // from Outside), shows the exit picture for up to 15 seconds (not from Outside), removes the
 // screen-save file and ends the program as a quit.
 [[noreturn]] void QuitProgram(QuitFrom where);
+
+// Quits as the window closing does. The player has gone and cannot answer an error prompt, so
+// a step that fails on the way out ends the quit there, with every file whole; false then, so
+// the caller can say that the run may be missing from the scorecard.
+bool QuitAfterClose();

@@ -4,6 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/quit.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "tests/test_support.h"
@@ -80,6 +81,26 @@ TEST(Spine, QuitFromOutsideRecordsTheRunWithoutScreensOrWaits) {
   // The run was added and ranked in, exactly as the scorecard screen would have done.
   EXPECT_EQ(folder.Read("SCORECRD.BMR"), rankedByEsc);
   EXPECT_FALSE(folder.Exists("SAVESCN.BMR"));
+}
+
+// After a close nobody can answer the disk-error prompt: the quit stops there and says it failed,
+// and no half-written scorecard is left.
+TEST(Spine, QuitAfterCloseOnAFullDiskReportsTheFailureAndKeepsTheScorecard) {
+  GameFolder folder;
+  VirtualMachine vm("d 5 SPACE ENTER");
+  ASSERT_EQ(RunWholeGame(vm).reason, EndReason::ScriptEnd);
+  SetDiskSpace(0);
+  bool finished = true;
+  vm.Run([&] { finished = QuitAfterClose(); });
+  ClearFileFaults();
+  EXPECT_FALSE(finished);
+  EXPECT_FALSE(folder.Exists("SCORECRD.BMR"));
+
+  VirtualMachine again("d 5 SPACE ENTER");
+  ASSERT_EQ(RunWholeGame(again).reason, EndReason::ScriptEnd);
+  again.Run([&] { finished = QuitAfterClose(); });
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(folder.Exists("SCORECRD.BMR"));
 }
 
 TEST(Spine, StartupChecksRefuseInOrder) {
