@@ -47,15 +47,7 @@ start_window() {
   shift
   (cd "$dir" && exec "$KENO" "$@" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
-  WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --name "Keno" 2>/dev/null | head -1) || true
-    [ -n "$WINDOW" ] && break
-    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended at start: $(cat "$WORK/keno.err")"
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  find_window "$KENO_PID" || fail "no window appeared: $(cat "$WORK/keno.err")"
 }
 # wait_end TENTHS: waits for keno to end; its status goes to KENO_STATUS.
 wait_end() {

@@ -69,15 +69,7 @@ start_keno() {
   if [ -n "${1:-}" ]; then cp "$1" "$GAME/SCORECRD.BMR"; fi
   (cd "$GAME" && exec "$KENO" --scale 1 --window --date "$DATE" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
-  WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --pid "$KENO_PID" 2>/dev/null | head -1) || true
-    [ -n "$WINDOW" ] && break
-    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended at start"
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  find_window "$KENO_PID" || fail "no window appeared: $(cat "$WORK/keno.err")"
 }
 
 wait_for_screen() {

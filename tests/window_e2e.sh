@@ -70,15 +70,7 @@ start_keno() {
   copy_game_data "$GAME_DIR" "$GAME"
   (cd "$GAME" && exec "$KENO" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
-  WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --name "^Brassmoor's New Glimra Keno\$" 2>/dev/null | head -1) || true
-    [ -n "$WINDOW" ] && break
-    kill -0 "$KENO_PID" 2>/dev/null || fail "keno ended at start: $(cat "$WORK/keno.err")"
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$WINDOW"
+  find_window "$KENO_PID" || fail "no window appeared: $(cat "$WORK/keno.err")"
 }
 
 # The window's picture scaled back to 640x480: the screen sits centred at the largest whole

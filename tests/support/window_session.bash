@@ -12,6 +12,20 @@ copy_game_data() {
   done
 }
 
+# find_window PID: sets WINDOW to the program's window, looking for up to 10 s, and gives it
+# the keyboard. Returns 1 (WINDOW empty) when the program ends first or no window appears.
+find_window() {
+  WINDOW=""
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --pid "$1" 2>/dev/null | head -1) || true
+    [ -n "$WINDOW" ] && break
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || return 1
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+}
+
 # start_xvfb WORK_DIR SIZE: starts Xvfb on a free display (SIZE like 1280x1024), exports
 # DISPLAY and sets XVFB_PID. Returns 1 when the server does not come up. The window's settings
 # go to WORK_DIR/config too, so a session neither reads nor changes the player's own.
