@@ -18,8 +18,8 @@ constexpr float COIN_PAUSE = 0.15f;
 int ReadCoins() {
   for (;;) {
     const int c = ReadChar();
-    if (c >= '1' && c <= '5') return c - '0';
-    if (c == KEY_ENTER) return 5;
+    if (c >= '1' && c < '1' + MAX_COINS) return c - '0';
+    if (c == KEY_ENTER) return MAX_COINS;
     if (c == KEY_ESC) QuitProgram(QuitFrom::BetPrompt);
     PlaySoundEffect(SoundEffect::BadBetKey);
   }

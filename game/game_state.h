@@ -7,6 +7,7 @@
 #include "screen/board.h"
 
 constexpr int DRAW_SIZE = 20;
+constexpr int MAX_COINS = 5;
 
 // The run's figures (the base) and where the game stands.
 struct GameState : RunFigures {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -12,7 +13,9 @@
 
 #include "game/game_state.h"
 #include "game/odds.h"
+#include "game/payout.h"
 #include "host/history_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -62,14 +65,19 @@ bool ToLong(const std::string& s, long& v) {
   return !s.empty() && *end == 0;
 }
 
+// Far beyond any run's cash, and small enough that sums over a whole file of games stay exact.
+constexpr long MOST_CASH = 1'000'000'000'000'000;
+
 // The games of a history file; lines that do not read as a game (a header repeated, a line
-// cut short by a stop) are counted and left out.
+// cut short by a stop, figures no game could give) are counted and left out.
 std::vector<Game> ReadHistory(const std::string& path, long& skipped) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the history file " + path);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const std::optional<Bytes> bytes = ReadFileBytes(path, HISTORY_FILE_CAP);
+  if (!bytes) {
+    throw std::runtime_error("cannot read the history file " + path +
+                             " (it must be a readable file of at most " +
+                             std::to_string(HISTORY_FILE_CAP >> 20) + " MB)");
+  }
+  const std::string text(bytes->begin(), bytes->end());
   std::vector<std::string> fields, header;
   size_t pos = 0;
   if (!ReadRecord(text, pos, header) || header.size() < 9 || header[0] != "date_time") {
@@ -85,7 +93,9 @@ std::vector<Game> ReadHistory(const std::string& path, long& skipped) {
     bool ok = fields.size() == 9 && ToLong(fields[1], g.number) && ToLong(fields[2], g.coins) &&
               ToLong(fields[3], spots) && ToLong(fields[6], hits) && ToLong(fields[7], g.win) &&
               ToLong(fields[8], g.cash) && spots >= 0 && spots <= MAX_SPOTS && hits >= 0 &&
-              hits <= spots;
+              hits <= spots && g.coins >= 1 && g.coins <= MAX_COINS &&
+              g.win == PayPerCoin(static_cast<int>(spots), static_cast<int>(hits)) * g.coins &&
+              std::abs(g.cash) <= MOST_CASH;
     if (ok) {
       std::istringstream drawn(fields[5]);
       for (int n; drawn >> n;) g.draw.push_back(n);

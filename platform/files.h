@@ -27,6 +27,8 @@ constexpr size_t PICTURE_FILE_CAP = size_t{16} << 20;
 constexpr size_t SCORECARD_FILE_CAP = size_t{1} << 20;
 constexpr size_t KEY_SCRIPT_CAP = size_t{16} << 20;
 constexpr size_t SETTINGS_FILE_CAP = size_t{1} << 20;
+// A history grows by a line of about 110 bytes a game: two million games.
+constexpr size_t HISTORY_FILE_CAP = size_t{256} << 20;
 
 bool FileExists(const std::string& name);
 // What tells one version of a file from another without reading it: a rewrite changes the
