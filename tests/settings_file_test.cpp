@@ -2,12 +2,16 @@
 #include "host/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "host/window_settings.h"
+#include "platform/file_faults.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
@@ -78,6 +82,40 @@ TEST(SettingsFile, ADamagedFileWarnsOnceAndIsReplacedWhole) {
   EXPECT_NE(warning, "");
   EXPECT_FALSE(SaveSettings(folder.Path() + "/d", Settings{}, error));
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// What is not a settings file (a link to an endless device, a pipe, a file far over the cap, one
+// that cannot be read) is damaged: the defaults at once, one warning line; and the save at exit
+// refuses to put a file in place of a device or a pipe.
+TEST(SettingsFile, HostileFilesGiveTheDefaultsAndAreNotReplaced) {
+  GameFolder folder(false);
+  const std::string path = folder.Path() + "/settings.ini";
+  const std::function<void()> make[] = {
+      [&] { std::filesystem::create_symlink("/dev/zero", path); },
+      [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+      [&] {
+        folder.Write("settings.ini", "");
+        std::filesystem::resize_file(path, SETTINGS_FILE_CAP + 1);  // sparse
+      },
+      [&] {
+        folder.Write("settings.ini", "[sound]\nvolume = 40\n");
+        DenyAccessTo(path);
+      },
+  };
+  for (size_t i = 0; i < std::size(make); ++i) {
+    std::filesystem::remove(path);
+    make[i]();
+    std::string warning, error;
+    EXPECT_EQ(LoadSettings(path, warning), Settings{}) << "case " << i;
+    EXPECT_NE(warning.find("damaged"), std::string::npos) << "case " << i;
+    EXPECT_EQ(warning.find('\n'), std::string::npos) << "case " << i;
+    ClearFileFaults();
+    if (i < 2) {
+      EXPECT_FALSE(SaveSettings(path, Settings{}, error)) << "case " << i;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << "case " << i;
+      EXPECT_TRUE(i == 0 ? std::filesystem::is_symlink(path) : std::filesystem::is_fifo(path));
+    }
+  }
 }
 
 TEST(SettingsFile, PathFollowsTheConfigFolder) {
