@@ -11,15 +11,9 @@ KENO=$(realpath "$1")
 GAME_DIR=$(realpath "$2")
 SUPPORT="$(realpath "$(dirname "$0")")/support"
 
-if ! command -v Xvfb >/dev/null; then
-  echo "recording_window: skipped (Xvfb is not installed; make deps installs it)"
-  exit 0
-fi
-for tool in xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "recording_window: $tool is missing (make deps)"; exit 1; }
-done
 # shellcheck source=support/window_session.bash
 source "$SUPPORT/window_session.bash"
+need_window_tools recording_window xdotool python3
 
 WORK=$(mktemp -d)
 XVFB_PID=""

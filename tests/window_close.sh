@@ -10,15 +10,10 @@ set -euo pipefail
 KENO=$(realpath "$1")
 GAME_DIR=$(realpath "$2")
 name=window_close
-if ! command -v Xvfb >/dev/null; then
-  echo "$name: skipped (Xvfb is not installed; make deps installs it)"
-  exit 0
-fi
-for tool in xdotool xwd convert compare python3; do
-  command -v "$tool" >/dev/null || { echo "$name: $tool is missing (make deps)"; exit 1; }
-done
+
 # shellcheck source=support/window_session.bash
 source "$(dirname "$0")/support/window_session.bash"
+need_window_tools "$name" xdotool xwd convert compare python3
 
 WORK=$(mktemp -d)
 XVFB_PID=""
@@ -98,19 +93,6 @@ bet_and_statistics() {
   fail "the statistics page wrote no SAVESCN.BMR"
 }
 
-# Waits up to 10 s (a sanitizer build on a busy machine is slow) for keno to end; its status
-# goes to KENO_STATUS.
-wait_for_end() {
-  for _ in $(seq 100); do
-    kill -0 "$KENO_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end within 10 s of $1"
-  KENO_STATUS=0
-  wait "$KENO_PID" || KENO_STATUS=$?
-  KENO_PID=""
-}
-
 expect_quit_with_record() {
   [ "$KENO_STATUS" = 0 ] || fail "$1: status $KENO_STATUS, not 0"
   [ ! -e "$GAME/SAVESCN.BMR" ] || fail "$1: SAVESCN.BMR left behind"
@@ -126,7 +108,7 @@ for how in close TERM INT; do
     close) python3 "$(dirname "$0")/support/close_window.py" "$WINDOW" ;;
     *) kill -"$how" "$KENO_PID" ;;
   esac
-  wait_for_end "$how"
+  wait_for_end 100 "$how"
   expect_quit_with_record "$how"
 done
 
@@ -136,7 +118,7 @@ wait_for_screen sound
 xdotool key d
 wait_for_screen bet
 kill -TERM "$KENO_PID"
-wait_for_end "TERM at the bet prompt"
+wait_for_end 100 "TERM at the bet prompt"
 [ "$KENO_STATUS" = 0 ] || fail "TERM at the bet prompt: status $KENO_STATUS"
 [ ! -e "$GAME/SCORECRD.BMR" ] || fail "a scorecard was written without a bet"
 
@@ -148,7 +130,7 @@ for round in 1 2; do
   bet_and_statistics
   kill -TERM "$KENO_PID"
   kill -TERM "$KENO_PID" 2>/dev/null || true
-  wait_for_end "two TERMs"
+  wait_for_end 100 "two TERMs"
   case $KENO_STATUS in 0 | 143) ;; *) fail "two TERMs: status $KENO_STATUS" ;; esac
   cmp -s "$GAME/SCORECRD.BMR" "$WORK/old.bmr" || cmp -s "$GAME/SCORECRD.BMR" "$WORK/new.bmr" ||
     cmp -s "$GAME/SCORECRD.BMR" "$WORK/added.bmr" ||

@@ -9,16 +9,9 @@ set -euo pipefail
 KENO=$(realpath "$1")
 GAME_DIR=$(realpath "$2")
 
-if ! command -v Xvfb >/dev/null; then
-  echo "window_e2e: skipped (Xvfb is not installed; make deps installs it)"
-  exit 0
-fi
-for tool in xdotool xwd convert compare python3 pulseaudio pactl; do
-  command -v "$tool" >/dev/null || { echo "window_e2e: $tool is missing (make deps)"; exit 1; }
-done
-
 # shellcheck source=support/window_session.bash
 source "$(dirname "$0")/support/window_session.bash"
+need_window_tools window_e2e xdotool xwd convert compare python3 pulseaudio pactl
 # shellcheck source=support/pulse_session.bash
 source "$(dirname "$0")/support/pulse_session.bash"
 
@@ -134,18 +127,6 @@ wait_for_change() {
   fail "the screen never settled into $(basename "$out")"
 }
 
-# Waits up to $1 tenths of a second for keno to end; its exit status goes to KENO_STATUS.
-wait_for_end() {
-  for _ in $(seq "$1"); do
-    kill -0 "$KENO_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end"
-  KENO_STATUS=0
-  wait "$KENO_PID" || KENO_STATUS=$?
-  KENO_PID=""
-}
-
 # --- One whole run: sound off, a bet, a ticket, a game, the statistics, quit via the scorecard.
 start_keno
 [ "$(xdotool getwindowname "$WINDOW")" = "Brassmoor's New Glimra Keno" ] || fail "window title"
@@ -209,7 +190,7 @@ for _ in $(seq 60); do
 done
 step "exit picture"
 xdotool key x
-wait_for_end 200
+wait_for_end 200 "the exit picture's key"
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS: $(cat "$WORK/keno.err")"
 grep -q "without sound" "$WORK/keno.err" && fail "no sound through the server: $(cat "$WORK/keno.err")"
 [ -f "$GAME/SCORECRD.BMR" ] || fail "no SCORECRD.BMR after quitting with a bet"
@@ -224,7 +205,7 @@ wait_for_screen sound
 xdotool key d
 wait_for_screen bet
 python3 "$(dirname "$0")/support/close_window.py" "$WINDOW"
-wait_for_end 50
+wait_for_end 50 "the window's close"
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after its window was closed"
 left=$(cd "$GAME" && ls | grep -v -E '\.(fon|FON|GRP|BMR)$' || true)
 [ -z "$left" ] || fail "closing the window left files behind: $left"
@@ -244,7 +225,7 @@ wait_for_screen marking
 warnings=$(grep -c "playing without sound" "$WORK/keno.err" || true)
 [ "$warnings" = 1 ] || fail "$warnings warning lines after the sound server went away: $(cat "$WORK/keno.err")"
 kill -TERM "$KENO_PID"
-wait_for_end 50
+wait_for_end 50 "TERM"
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after a termination request"
 
 echo "window_e2e: passed (4 screens equal to the headless ones, a whole game, hotkeys, resize, quit, close, the sound server going away)"

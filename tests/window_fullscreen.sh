@@ -10,15 +10,10 @@ set -euo pipefail
 KENO=$(realpath "$1")
 GAME_DIR=$(realpath "$2")
 name=window_fullscreen
-if ! command -v Xvfb >/dev/null; then
-  echo "$name: skipped (Xvfb is not installed; make deps installs it)"
-  exit 0
-fi
-for tool in xdotool xwd convert compare openbox; do
-  command -v "$tool" >/dev/null || { echo "$name: $tool is missing (make deps)"; exit 1; }
-done
+
 # shellcheck source=support/window_session.bash
 source "$(dirname "$0")/support/window_session.bash"
+need_window_tools "$name" xdotool xwd convert compare openbox
 
 WORK=$(mktemp -d)
 XVFB_PID=""

@@ -1,5 +1,33 @@
-# Shell pieces shared by the window's end-to-end test and its figures: a fresh game folder and
-# an X server of its own. Source it; it defines functions only.
+# Shell pieces shared by the window's end-to-end tests and its figures: the tools a session
+# needs, a fresh game folder, an X server of its own, the program's end. Source it; it defines
+# functions only.
+
+# need_window_tools NAME TOOL...: without Xvfb the session is skipped (a machine set up with
+# `make deps-play` only); without one of the TOOLs it fails.
+need_window_tools() {
+  local name=$1 tool
+  shift
+  if ! command -v Xvfb >/dev/null; then
+    echo "$name: skipped (Xvfb is not installed; make deps installs it)"
+    exit 0
+  fi
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$name: $tool is missing (make deps)"; exit 1; }
+  done
+}
+
+# wait_for_end TENTHS WHAT: waits up to TENTHS tenths of a second for the program (KENO_PID)
+# to end after WHAT, or fails (the caller's fail); its exit status goes to KENO_STATUS.
+wait_for_end() {
+  for _ in $(seq "$1"); do
+    kill -0 "$KENO_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end within $(($1 / 10)) s of $2"
+  KENO_STATUS=0
+  wait "$KENO_PID" || KENO_STATUS=$?
+  KENO_PID=""
+}
 
 # copy_game_data FROM TO: the data files the game ships with, and nothing the game writes.
 copy_game_data() {
