@@ -24,6 +24,8 @@ section "board screen and headless play" "$build/board_bench" "$game"
 section "pictures" "$build/picture_bench" "$game"
 section "statistics and scorecard file work" "$build/records_bench" "$game"
 section "readers of outside bytes" "$build/reader_bench"
+section "the draw over every seed of a day" "$build/draw_bench"
+section "return of 100,000 games per spot count, replay speed" bash "$here/record_figures.sh" "$build"
 section "soak: 10,000 games with sound" bash "$here/soak.sh" "$build" 10000
 section "soak: 100,000 games with sound" bash "$here/soak.sh" "$build" 100000
 section "sound pitch and timing" bash "$here/sound_figures.sh" "$build"

@@ -44,8 +44,12 @@ void DrawNumbersFrom(uint32_t seed) {
   }
 }
 
+uint32_t DrawSeed(float clockSeconds) {
+  return std::bit_cast<uint32_t>(clockSeconds);
+}
+
 void DrawNumbers() {
-  DrawNumbersFrom(std::bit_cast<uint32_t>(ClockSeconds()));
+  DrawNumbersFrom(DrawSeed(ClockSeconds()));
 }
 
 void ShowDrawnNumber(int n, int textColour, int squareColour) {

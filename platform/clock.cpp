@@ -53,7 +53,11 @@ int64_t TickCount() {
 }
 
 float ClockSeconds() {
-  return static_cast<float>(static_cast<double>(TickCount() % TICKS_PER_DAY) * TICK_SECONDS);
+  return ClockReading(TickCount() % TICKS_PER_DAY);
+}
+
+float ClockReading(int64_t dayTick) {
+  return static_cast<float>(static_cast<double>(dayTick) * TICK_SECONDS);
 }
 
 void WaitUntilHostTime(double deadline, bool wakeOnKey) {
@@ -78,7 +82,7 @@ void WaitSeconds(float d) {
   float target = t0 + d;
   int64_t dayTick = tick0 % TICKS_PER_DAY;
   int64_t k = 0;
-  while (static_cast<float>(static_cast<double>(dayTick + k) * TICK_SECONDS) < target) ++k;
+  while (ClockReading(dayTick + k) < target) ++k;
   WaitForTick(tick0 + k, false);
 }
 

@@ -23,6 +23,8 @@ double HostSecondsAt(int64_t cycles);
 int64_t TickCount();
 // Seconds since midnight, in whole ticks, single precision; restarts at 0 at midnight.
 float ClockSeconds();
+// What ClockSeconds reads at the given tick of the day.
+float ClockReading(int64_t dayTick);
 // Busy-wait semantics of the original on the tick clock: ends at the first tick whose reading
 // is at least the reading at the call plus d. Ends across midnight too.
 void WaitSeconds(float d);
