@@ -16,6 +16,9 @@ class AudioDevice {
   };
 
   virtual ~AudioDevice() = default;
+  // Gets ready so that a later Open is quick (loads the sound library, meets the server);
+  // what fails here shows again at Open.
+  virtual void Prepare() {}
   // Opens the device without starting it. false when there is none; error says why.
   virtual bool Open(Format& format, std::string& error) = 0;
   // From now on pull fills every buffer the device asks for.

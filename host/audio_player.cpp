@@ -27,23 +27,14 @@ AudioPlayer::~AudioPlayer() {
 
 void AudioPlayer::Open() {
   if (thread_.joinable()) return;
-  wantOpen_ = true;
   thread_ = std::thread([this] { Run(); });
 }
 
 void AudioPlayer::Suspend() {
-  suspended_ = true;
   std::lock_guard lock(mutex_);
-  wantOpen_ = false;
   events_.clear();
-  wake_.notify_one();
-}
-
-void AudioPlayer::Resume() {
-  if (!suspended_) return;
-  suspended_ = false;
-  std::lock_guard lock(mutex_);
-  wantOpen_ = true;
+  if (!wantOpen_) return;
+  wantOpen_ = false;
   wake_.notify_one();
 }
 
@@ -66,6 +57,10 @@ void AudioPlayer::Schedule(const ToneEvent& event) {
   std::erase_if(events_,
                 [keepFrom](const ToneEvent& e) { return e.start + e.duration < keepFrom; });
   events_.push_back(event);
+  if (event.frequency > 0 && !wantOpen_) {
+    wantOpen_ = true;
+    wake_.notify_one();
+  }
 }
 
 void AudioPlayer::Stop(double at) {
@@ -76,6 +71,7 @@ void AudioPlayer::Stop(double at) {
 // The device thread: opens and closes the device as asked, and only here, so a device that
 // takes its time holds up nobody but this thread.
 void AudioPlayer::Run() {
+  device_->Prepare();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return quit_ || check_ || (!lost_ && wantOpen_ != open_); });

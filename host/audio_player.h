@@ -24,18 +24,19 @@ class AudioPlayer {
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-  // Asks for the device. Without one, one warning line goes to stderr and the game stays
-  // silent; it goes on either way.
+  // Starts the device's thread. The device itself opens with the first sound; without one,
+  // one warning line goes to stderr and the game stays silent; it goes on either way.
   void Open();
+  // A sound (frequency above 0) opens the device when it is closed.
   void Schedule(const ToneEvent& event);
   void Stop(double at);
   // Scales the output (0 silent, 1 as rendered); the timeline goes on unchanged.
   void SetGain(float gain) { gain_ = gain; }
-  // An open device wakes for every buffer, even in silence. While the program waits for a key
-  // the device is closed once its sound has ended, and opened again when the key arrives.
+  // An open device wakes for every buffer, even in silence, so while the program waits for a
+  // key after its sound has ended the device is closed; the next sound opens it again. A key
+  // with no sound of its own (most keys) never opens it: a sound server can take seconds to
+  // close a stream that never got going, and a sound that came meanwhile would wait for it.
   void Suspend();
-  void Resume();
-  bool Suspended() const { return suspended_; }
   // The system says an output device went away: if it was this one, the game goes on silently.
   void CheckDevice();
   // Host time at which the last scheduled sound ends (0 without any).
@@ -51,7 +52,6 @@ class AudioPlayer {
   std::function<double()> clock_;
   std::unique_ptr<AudioDevice> device_;  // used by the device thread alone
   std::atomic<float> gain_ = 1.0f;
-  bool suspended_ = false;  // the program's side only
 
   std::mutex mutex_;  // guards what follows, shared with the device thread and the device
   std::condition_variable wake_;

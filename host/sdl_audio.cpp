@@ -30,14 +30,17 @@ class SdlAudioDevice final : public AudioDevice {
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
+  void Prepare() override {
+    if (subsystemOpen_) return;
+    QuietenAlsa();
+    subsystemOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+
   bool Open(Format& format, std::string& error) override {
+    Prepare();
     if (!subsystemOpen_) {
-      QuietenAlsa();
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
-      }
-      subsystemOpen_ = true;
+      error = SDL_GetError();
+      return false;
     }
     SDL_AudioSpec want{}, have{};
     want.freq = SYNTH_SAMPLE_RATE;

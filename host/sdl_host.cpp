@@ -262,13 +262,10 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
       due = false;
       now = Now();
     }
-    if ((wakeOnKey && !machine.keyBuffer.empty()) || now >= deadline) {
-      audio->Resume();  // before the program can queue the key's sound
-      return;
-    }
+    if ((wakeOnKey && !machine.keyBuffer.empty()) || now >= deadline) return;
     // Sleep in the event wait until the deadline, a pending frame's turn, or an event.
     double wakeAt = due ? std::min(deadline, lastPresent + frameInterval) : deadline;
-    if (std::isinf(deadline) && !audio->Suspended()) {
+    if (std::isinf(deadline)) {
       // Waiting for a key with no time limit: once the sound has died away the device is
       // closed, so the wait costs nothing.
       double quietAt = audio->SoundEnd() + AUDIO_IDLE_SECONDS;

@@ -1,6 +1,7 @@
 // The speaker's device life: opening and closing the device happen on the player's own thread,
-// so a device that takes a second to open or close never holds up a key; a missing device or
-// one that goes away leaves the game silent after one warning line.
+// so a device that takes a second to open or close never holds up a key, and only a sound
+// opens it; a missing device or one that goes away leaves the game silent after one warning
+// line.
 #include "host/audio_player.h"
 
 #include <SDL.h>
@@ -67,6 +68,7 @@ class FakeDevice final : public AudioDevice {
   void Play(Pull pull) override {
     std::lock_guard lock(log_.mutex);
     log_.pull = std::move(pull);
+    log_.changed.notify_all();
   }
   bool Alive() override {
     std::lock_guard lock(log_.mutex);
@@ -113,7 +115,8 @@ TEST(AudioDeviceLife, ASlowDeviceNeverHoldsUpAKey) {
   unsetenv("SDL_VIDEODRIVER");
   if (!window) GTEST_SKIP() << "no offscreen display: " << error;
 
-  // A key while the device is still opening.
+  // The first sound opens the device; a key while it is still opening comes through.
+  window->ScheduleTone({window->Now(), 440, 0.1});
   ASSERT_TRUE(log.Await([&] { return log.opening; }));
   PushKeyEvent(SDLK_RIGHT);
   window->WaitUntil(NO_DEADLINE, true);
@@ -138,13 +141,48 @@ TEST(AudioDeviceLife, ASlowDeviceNeverHoldsUpAKey) {
   }
   presser.join();
   EXPECT_EQ(machine.keyBuffer.size(), 2u);  // 0 and the scan code of an arrow key
+  machine.keyBuffer.clear();
   log.Release();
   // Once closed, the device opens again for the key's sound.
   ASSERT_TRUE(log.Await([&] { return log.opening; }));
   log.Release();
   ASSERT_TRUE(log.Await([&] { return log.opens == 2 && !log.opening; }));
+
+  // A key with no sound, then a key with one: the silent key opens nothing, so there is no
+  // stream of its own to close (a server may take seconds over one that never played) and
+  // the sound that follows opens the device at once.
+  presser = std::thread([&] {
+    if (!log.Await([&] { return log.closing; })) return;
+    log.Release();
+    if (!log.Await([&] { return log.closes == 2 && !log.closing; })) return;
+    {
+      std::lock_guard lock(log.mutex);
+      log.blocks = false;
+    }
+    PushKeyEvent(SDLK_HOME);
+  });
+  window->WaitUntil(NO_DEADLINE, true);
+  presser.join();
+  machine.keyBuffer.clear();
+  // Time for a wrongly opened device to close again before the next key; none is needed.
+  presser = std::thread([&] {
+    std::this_thread::sleep_for(200ms);
+    PushKeyEvent(SDLK_x);
+  });
+  window->WaitUntil(NO_DEADLINE, true);
+  presser.join();
+  window->ScheduleTone({window->Now() - 0.05, 440, 5.0});
+  ASSERT_TRUE(log.Await([&] { return log.pull != nullptr; }));
+  {
+    std::lock_guard lock(log.mutex);
+    EXPECT_EQ(log.opens, 3) << "a key without sound opened the device";
+    EXPECT_EQ(log.closes, 2);
+    std::vector<float> wave(256);
+    log.pull(wave.data(), 256);
+    EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.2f) << "the key's sound is lost";
+  }
   window.reset();
-  EXPECT_EQ(log.closes, 2);
+  EXPECT_EQ(log.closes, 3);
   ResetMachine();
 }
 
@@ -153,14 +191,14 @@ TEST(AudioDeviceLife, PlaysTheTimelineAndIsSilentWithoutIt) {
   double now = 1.0;
   AudioPlayer player([&] { return now; }, std::make_unique<FakeDevice>(log));
   player.Open();
+  player.Schedule({2.0, 440, 0.5});
+  EXPECT_DOUBLE_EQ(player.SoundEnd(), 2.5);
   ASSERT_TRUE(log.Await([&] { return log.pull != nullptr; }));
   std::vector<float> wave(256, 1.0f);
   log.pull(wave.data(), 256);
   EXPECT_EQ(std::count(wave.begin(), wave.end(), 0.0f), 256);
 
-  player.Schedule({1.0, 440, 0.5});
-  EXPECT_DOUBLE_EQ(player.SoundEnd(), 1.5);
-  now = 1.1;
+  now = 2.1;
   log.pull(wave.data(), 256);
   EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.2f);
 }
@@ -174,6 +212,7 @@ TEST(AudioDeviceLife, NoDeviceOrOneThatGoesAwayLeavesOneWarningAndSilence) {
     {
       AudioPlayer player([] { return 0.0; }, std::make_unique<FakeDevice>(log));
       player.Open();
+      player.Schedule({0.0, 440, 0.1});
       ASSERT_TRUE(log.Await([&] { return log.opens == 1; }));
       if (goesAway) {
         ASSERT_TRUE(log.Await([&] { return log.pull != nullptr; }));
@@ -187,7 +226,6 @@ TEST(AudioDeviceLife, NoDeviceOrOneThatGoesAwayLeavesOneWarningAndSilence) {
       // The game goes on: sounds are dropped, and no further device is tried.
       for (int i = 0; i < 1000; ++i) player.Schedule({i * 0.1, 440, 0.1});
       player.Suspend();
-      player.Resume();
     }
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

@@ -92,7 +92,10 @@ keys Escape
 sleep 2
 keys space
 sleep 2
-keys space
+# The program ends on this key's press, so the window may be gone before xdotool sends the
+# release: the X server would then hold the key down and repeat it into the next session.
+keys space 2>/dev/null || true
+xdotool keyup space
 wait_end 300
 [ "$KENO_STATUS" = 0 ] || fail "the recorded session ended with status $KENO_STATUS"
 games=$(grep -c '^// game [0-9]* drawn:' "$WORK/session.rec") || true
