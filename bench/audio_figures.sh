@@ -2,15 +2,15 @@
 # The window against a real sound server, beside the same window without audio, in one run:
 # a PulseAudio server of its own with a null sink, the game in a virtual X server at 640x480.
 #  - idle: the game's processor time at the bet prompt after its sound has died away;
-#  - key to sound: a refused key at the bet prompt (its two-note tune) after QUIET s of
-#    silence, the onset read from the sink's monitor;
+#  - key to sound: a refused key on the marking screen (its tune) after 2.5 s and after 1 s of
+#    silence, and 1 s after a key that plays nothing (Home), the onset read from the sink's
+#    monitor; every tune must be heard;
 #  - key to screen: arrow keys on the marking screen, 1 s and 0.1 s apart.
 # usage: bench/audio_figures.sh [BUILD_DIR] [COUNT]   (defaults: build, 30)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 count=${2:-30}
-quiet=2.5
 # shellcheck source=../tests/support/window_session.bash
 source "$here/../tests/support/window_session.bash"
 # shellcheck source=../tests/support/pulse_session.bash
@@ -52,11 +52,13 @@ measure() {
   c1=$(cpu_ticks); t1=$(date +%s.%N)
   echo "$label: idle at the bet prompt: $(awk -v c=$((c1 - c0)) -v a="$t0" -v b="$t1" -v hz="$ticks" \
     'BEGIN { printf "%.2f", 100 * c / hz / (b - a) }') % of one core over 10 s (target <= 1 %)"
-  if [ "$driver" = pulseaudio ]; then
-    echo "$label: $(latency sound "$window" 10 "$quiet" "$PULSE_MONITOR" x) (target <= 30 ms)"
-  fi
   xdotool key --window "$window" 3
   sleep 3
+  if [ "$driver" = pulseaudio ]; then
+    echo "$label: $(latency sound "$window" 10 2.5 "$PULSE_MONITOR" x) (target <= 30 ms)"
+    echo "$label: $(latency sound "$window" 20 1 "$PULSE_MONITOR" x)"
+    echo "$label: $(latency sound "$window" 20 1.5 "$PULSE_MONITOR" x Home 1)"
+  fi
   echo "$label: $(latency screen "$window" "$count" 1 Right Left) (target median <= 5, p95 <= 17)"
   echo "$label: $(latency screen "$window" "$count" 0.1 Right Left) (target median <= 5, p95 <= 17)"
   grep -h "keno:" "$work/keno.out" | sed "s/^/$label: the game said: /" || true

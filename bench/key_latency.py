@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Key-to-screen and key-to-sound times of the running window, from outside the program.
 
-Keys go in through the X server's XTEST extension, as a keyboard's would. The screen is read
-back with XGetImage as fast as the server answers; the first picture that differs from the one
-before the key gives the key's screen time. The sound is read from a sound server's monitor of
+Keys go in through the X server's XTEST extension, as a keyboard's would. The key's screen
+time is when the X server reports the window drawn (DAMAGE extension); the window is read back
+afterwards to check the drawing was the key's change. (Polling with XGetImage instead added
+about 3 ms of its own: each read of the whole window costs that much on a shared machine.) The sound is read from a sound server's monitor of
 the sink the game plays into (pacat --record); a chunk's samples are placed in time by the
 moment the chunk arrived, so the onset is an upper bound that includes the monitor's own
 delay.
 
 usage: key_latency.py screen WINDOW_ID COUNT INTERVAL_SECONDS KEY [KEY...]
-       key_latency.py sound WINDOW_ID COUNT QUIET_SECONDS MONITOR KEY
-Prints one time in milliseconds per line, then a summary line."""
+       key_latency.py sound WINDOW_ID COUNT QUIET_SECONDS MONITOR KEY [SILENT_KEY LEAD_SECONDS]
+With SILENT_KEY, a key that plays nothing is pressed LEAD_SECONDS before each KEY (within the
+quiet time). Prints a summary line; a tune not heard within 2 s counts as 2000 ms and is
+named in the summary."""
 import ctypes
 import ctypes.util
+import select
 import statistics
 import subprocess
 import sys
@@ -33,6 +37,16 @@ x11.XGetImage.restype = ctypes.c_void_p
 x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+x11.XPending.argtypes = [ctypes.c_void_p]
+x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+xdamage = ctypes.CDLL(ctypes.util.find_library("Xdamage"))
+xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_int)]
+xdamage.XDamageCreate.restype = ctypes.c_ulong
+xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+xdamage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_ulong]
 
 
 class XImage(ctypes.Structure):
@@ -51,6 +65,7 @@ display = x11.XOpenDisplay(None)
 if not display:
     sys.exit("key_latency: cannot open the display")
 ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
+NULL_SINK_SETTLE_SECONDS = 2.5
 
 
 def picture(window, width, height):
@@ -70,34 +85,60 @@ def press(name):
     x11.XFlush(display)
 
 
-def summary(what, times):
+def summary(what, times, missing_word=None):
     times = sorted(times)
     p95 = times[min(len(times) - 1, int(round(0.95 * (len(times) - 1))))]
+    heard = ""
+    if missing_word:
+        heard = f", {sum(t < 2000 for t in times)} of {len(times)} {missing_word} heard"
     print(f"{what}: median {statistics.median(times):.1f} ms, 95th percentile {p95:.1f} ms, "
-          f"worst {times[-1]:.1f} ms over {len(times)}")
+          f"worst {times[-1]:.1f} ms over {len(times)}{heard}")
 
 
 def screen(window, count, interval, keys, width=640, height=480):
+    event_base, error_base = ctypes.c_int(), ctypes.c_int()
+    if not xdamage.XDamageQueryExtension(display, ctypes.byref(event_base),
+                                         ctypes.byref(error_base)):
+        sys.exit("key_latency: the X server has no DAMAGE extension")
+    REPORT_NON_EMPTY = 3
+    damage = xdamage.XDamageCreate(display, window, REPORT_NON_EMPTY)
+    event = (ctypes.c_long * 24)()
+    fd = x11.XConnectionNumber(display)
+
+    def drain():
+        got = False
+        while x11.XPending(display):
+            x11.XNextEvent(display, event)
+            got = got or ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == event_base.value
+        return got
+
     times = []
+    unchanged = 0
     before = picture(window, width, height)
     for i in range(count):
         next_at = time.monotonic() + interval
+        xdamage.XDamageSubtract(display, damage, 0, 0)
+        x11.XSync(display, 0)
+        drain()
         sent = time.monotonic()
         press(keys[i % len(keys)])
-        while True:
-            now = picture(window, width, height)
-            if now != before:
-                times.append((time.monotonic() - sent) * 1000)
-                break
+        while not drain():
             if time.monotonic() - sent > 5:
-                times.append(5000.0)
                 break
+            select.select([fd], [], [], 0.05)
+        times.append(min(5000.0, (time.monotonic() - sent) * 1000))
+        # Read back after the time is taken: the drawing reported must be the key's change.
+        now = picture(window, width, height)
+        unchanged += now == before
         before = now
         time.sleep(max(0.0, next_at - time.monotonic()))
+    if unchanged:
+        sys.exit(f"key_latency: {unchanged} of {count} keys were reported drawn but the "
+                 "window did not change")
     return times
 
 
-def sound(count, quiet, monitor, key, rate=48000):
+def sound(count, quiet, monitor, key, silent=None, lead=0.0, rate=48000):
     record = subprocess.Popen(
         ["pacat", "--record", "-d", monitor, "--raw", "--format=s16le", f"--rate={rate}",
          "--channels=1", "--latency-msec=2"], stdout=subprocess.PIPE)
@@ -112,9 +153,16 @@ def sound(count, quiet, monitor, key, rate=48000):
 
     thread = threading.Thread(target=reader, daemon=True)
     thread.start()
-    time.sleep(quiet)
+    # A null sink that nobody records from runs on a timer of up to 2 s, and a new reader's
+    # low latency takes effect only when the timer armed before it fires. A stream the game
+    # opens before then is not read for that long, and its tune goes by unheard.
+    time.sleep(max(quiet, NULL_SINK_SETTLE_SECONDS))
     times = []
     for _ in range(count):
+        if silent:
+            time.sleep(max(0.0, quiet - lead))
+            press(silent)
+            time.sleep(lead)
         start_chunk = len(chunks)
         sent = time.monotonic()
         press(key)
@@ -128,7 +176,8 @@ def sound(count, quiet, monitor, key, rate=48000):
                     onset = arrived - (len(samples) - loud) / rate
                     break
         times.append((onset - sent) * 1000 if onset is not None else 2000.0)
-        time.sleep(quiet)
+        if not silent:
+            time.sleep(quiet)
     record.terminate()
     return times
 
@@ -139,8 +188,13 @@ def main():
         times = screen(window, count, float(sys.argv[4]), sys.argv[5:])
         summary(f"key to screen, keys {sys.argv[4]} s apart", times)
     else:
-        times = sound(count, float(sys.argv[4]), sys.argv[5], sys.argv[6])
-        summary(f"key to sound after {sys.argv[4]} s of silence", times)
+        silent = sys.argv[7:9]
+        times = sound(count, float(sys.argv[4]), sys.argv[5], sys.argv[6],
+                      *(silent[0], float(silent[1])) if silent else ())
+        what = f"key to sound after {sys.argv[4]} s of silence"
+        if silent:
+            what += f", a silent key ({silent[0]}) {silent[1]} s before"
+        summary(what, times, "tunes")
 
 
 main()
