@@ -177,6 +177,6 @@ start_window "$WORK/watch" --replay "$WORK/session.rec"
 sleep 2
 python3 "$SUPPORT/close_window.py" "$WINDOW"
 wait_end 100
-[ "$KENO_STATUS" = 0 ] || fail "closing the --replay window gave status $KENO_STATUS"
+[ "$KENO_STATUS" = 0 ] || fail "closing the --replay window gave status $KENO_STATUS: $(cat "$WORK/keno.err")"
 cmp "$WORK/played/SCORECRD.BMR" "$WORK/watch/SCORECRD.BMR" || fail "closing changed the scorecard"
 echo "recording_window: ok (recorded ${recorded}s, replayed in ${took}s)"
