@@ -18,6 +18,7 @@
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
 #include "host/sdl_window_icon.h"
+#include "host/sdl_x_errors.h"
 #include "host/sharp_scaler.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -88,6 +89,7 @@ bool StartVideo(std::string& error) {
   if (!driverChosen && wayland == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr ? "x11" : "kmsdrm");
   }
+  IgnoreLateWakeupErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = driverChosen    ? std::string(SDL_GetError())
             : where.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
