@@ -2,9 +2,10 @@
 """Key-to-screen and key-to-sound times of the running window, from outside the program.
 
 Keys go in through the X server's XTEST extension, as a keyboard's would. The key's screen
-time is when the X server reports the window drawn (DAMAGE extension); the window is read back
-afterwards to check the drawing was the key's change. (Polling with XGetImage instead added
-about 3 ms of its own: each read of the whole window costs that much on a shared machine.) The sound is read from a sound server's monitor of
+time is when the X server reports the window drawn (DAMAGE, through window_latency.py's
+Display; its measuring cost is not subtracted here); the window is read back afterwards to
+check the drawing was the key's change. (Polling with XGetImage instead added about 3 ms of
+its own: each read of the whole window costs that much on a shared machine.) The sound is read from a sound server's monitor of
 the sink the game plays into (pacat --record); a chunk's samples are placed in time by the
 moment the chunk arrived, so the onset is an upper bound that includes the monitor's own
 delay.
@@ -15,38 +16,17 @@ With SILENT_KEY, a key that plays nothing is pressed LEAD_SECONDS before each KE
 quiet time). Prints a summary line; a tune not heard within 2 s counts as 2000 ms and is
 named in the summary."""
 import ctypes
-import ctypes.util
-import select
 import statistics
 import subprocess
 import sys
 import threading
 import time
 
-x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XStringToKeysym.restype = ctypes.c_ulong
-x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+from window_latency import Display, x as x11
+
 x11.XGetImage.restype = ctypes.c_void_p
 x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-x11.XPending.argtypes = [ctypes.c_void_p]
-x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-xdamage = ctypes.CDLL(ctypes.util.find_library("Xdamage"))
-xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                          ctypes.POINTER(ctypes.c_int)]
-xdamage.XDamageCreate.restype = ctypes.c_ulong
-xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
-xdamage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                    ctypes.c_ulong]
 
 
 class XImage(ctypes.Structure):
@@ -61,28 +41,19 @@ class XImage(ctypes.Structure):
                 ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
 
 
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("key_latency: cannot open the display")
+dpy = Display()
 ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
 NULL_SINK_SETTLE_SECONDS = 2.5
 
 
 def picture(window, width, height):
-    image = x11.XGetImage(display, window, 0, 0, width, height, ALL_PLANES, ZPIXMAP)
+    image = x11.XGetImage(dpy.d, window, 0, 0, width, height, ALL_PLANES, ZPIXMAP)
     if not image:
         sys.exit("key_latency: cannot read the window")
     img = ctypes.cast(image, ctypes.POINTER(XImage)).contents
     data = ctypes.string_at(img.data, img.bytes_per_line * img.height)
     img.destroy_image(image)  # XDestroyImage is a macro calling this
     return data
-
-
-def press(name):
-    code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
-    xtst.XTestFakeKeyEvent(display, code, 1, 0)
-    xtst.XTestFakeKeyEvent(display, code, 0, 0)
-    x11.XFlush(display)
 
 
 def summary(what, times, missing_word=None):
@@ -96,42 +67,23 @@ def summary(what, times, missing_word=None):
 
 
 def screen(window, count, interval, keys, width=640, height=480):
-    event_base, error_base = ctypes.c_int(), ctypes.c_int()
-    if not xdamage.XDamageQueryExtension(display, ctypes.byref(event_base),
-                                         ctypes.byref(error_base)):
-        sys.exit("key_latency: the X server has no DAMAGE extension")
-    REPORT_NON_EMPTY = 3
-    damage = xdamage.XDamageCreate(display, window, REPORT_NON_EMPTY)
-    event = (ctypes.c_long * 24)()
-    fd = x11.XConnectionNumber(display)
-
-    def drain():
-        got = False
-        while x11.XPending(display):
-            x11.XNextEvent(display, event)
-            got = got or ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == event_base.value
-        return got
-
+    dpy.damage(window)
+    dpy.drain(0.3)
     times = []
     unchanged = 0
     before = picture(window, width, height)
     for i in range(count):
-        next_at = time.monotonic() + interval
-        xdamage.XDamageSubtract(display, damage, 0, 0)
-        x11.XSync(display, 0)
-        drain()
-        sent = time.monotonic()
-        press(keys[i % len(keys)])
-        while not drain():
-            if time.monotonic() - sent > 5:
-                break
-            select.select([fd], [], [], 0.05)
-        times.append(min(5000.0, (time.monotonic() - sent) * 1000))
+        next_at = time.perf_counter() + interval
+        dpy.drain(0)  # what the last key drew after it was heard
+        sent = time.perf_counter()
+        dpy.press(keys[i % len(keys)])
+        heard = dpy.wait_damage(5.0)
+        times.append(((heard or sent + 5.0) - sent) * 1000)
         # Read back after the time is taken: the drawing reported must be the key's change.
         now = picture(window, width, height)
         unchanged += now == before
         before = now
-        time.sleep(max(0.0, next_at - time.monotonic()))
+        time.sleep(max(0.0, next_at - time.perf_counter()))
     if unchanged:
         sys.exit(f"key_latency: {unchanged} of {count} keys were reported drawn but the "
                  "window did not change")
@@ -161,11 +113,11 @@ def sound(count, quiet, monitor, key, silent=None, lead=0.0, rate=48000):
     for _ in range(count):
         if silent:
             time.sleep(max(0.0, quiet - lead))
-            press(silent)
+            dpy.press(silent)
             time.sleep(lead)
         start_chunk = len(chunks)
         sent = time.monotonic()
-        press(key)
+        dpy.press(key)
         onset = None
         while onset is None and time.monotonic() - sent < 2:
             time.sleep(0.005)
