@@ -59,7 +59,7 @@ keys() {
 }
 
 # --- The session, played by hand in the window. Each pause leaves the game time to finish
-# what the last key started (a reveal is 5 s, a count-up a little more).
+# what the last key started (a reveal is 5 s, a count-up 0.15 s a coin won).
 step "recording in the window"
 copy_game_data "$GAME_DIR" "$WORK/played"
 start_window "$WORK/played" --record "$WORK/session.rec" --history "$WORK/window.csv"
@@ -72,11 +72,11 @@ keys 3
 sleep 1.5
 keys space Right space Down space
 keys Return
-sleep 9
+sleep 13  # the reveal, and a count-up of up to 45 coins (all three spots hit, 3 coins bet)
 keys F1
 sleep 1
 keys 2
-sleep 9
+sleep 11  # the same ticket for 2 coins: up to 30
 keys F2
 sleep 1
 keys 1
