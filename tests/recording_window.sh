@@ -15,20 +15,7 @@ SUPPORT="$(realpath "$(dirname "$0")")/support"
 source "$SUPPORT/window_session.bash"
 need_window_tools recording_window xdotool python3
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-KENO_PID=""
-cleanup() {
-  [ -n "$KENO_PID" ] && kill "$KENO_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  [ -n "${KEEP_DIR:-}" ] && cp -r "$WORK" "$KEEP_DIR"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "recording_window: FAIL: $*"
-  exit 1
-}
+begin_session recording_window
 step() { echo "recording_window: [${SECONDS}s] $*"; }
 
 start_xvfb "$WORK" 1024x768 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
@@ -41,18 +28,7 @@ start_window() {
   shift
   (cd "$dir" && exec "$KENO" "$@" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
-  find_window "$KENO_PID" || fail "no window appeared: $(cat "$WORK/keno.err")"
-}
-# wait_end TENTHS: waits for keno to end; its status goes to KENO_STATUS.
-wait_end() {
-  for _ in $(seq "$1"); do
-    kill -0 "$KENO_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$KENO_PID" 2>/dev/null && fail "keno did not end: $(cat "$WORK/keno.err")"
-  KENO_STATUS=0
-  wait "$KENO_PID" || KENO_STATUS=$?
-  KENO_PID=""
+  find_window "$KENO_PID" || fail "no window appeared"
 }
 keys() {
   xdotool key --window "$WINDOW" "$@"
@@ -96,7 +72,7 @@ sleep 2
 # release: the X server would then hold the key down and repeat it into the next session.
 keys space 2>/dev/null || true
 xdotool keyup space
-wait_end 300
+wait_for_end 300 "the recorded session's last key"
 [ "$KENO_STATUS" = 0 ] || fail "the recorded session ended with status $KENO_STATUS"
 games=$(grep -c '^// game [0-9]* drawn:' "$WORK/session.rec") || true
 [ "$games" = 3 ] || fail "$games games recorded, not 3: $(cat "$WORK/session.rec")"
@@ -138,7 +114,7 @@ keys space Right space Right space
 keys Return
 sleep 2.5
 python3 "$SUPPORT/close_window.py" "$WINDOW"
-wait_end 100
+wait_for_end 100 "the window's close"
 [ "$KENO_STATUS" = 0 ] || fail "closing the recorded window gave status $KENO_STATUS"
 grep -q '^// window closed in wait [0-9]*$' "$WORK/closed.rec" || fail "no close in the recording"
 [ -f "$WORK/closed/SCORECRD.BMR" ] || fail "closing left no scorecard"
@@ -164,9 +140,9 @@ started=$SECONDS
 start_window "$WORK/watch" --replay "$WORK/session.rec"
 sleep 3
 keys Escape Escape F2 5  # the player's keys change nothing
-wait_end 900
+wait_for_end 900 "the recording's end"
 took=$((SECONDS - started))
-[ "$KENO_STATUS" = 0 ] || fail "--replay ended with status $KENO_STATUS: $(cat "$WORK/keno.err")"
+[ "$KENO_STATUS" = 0 ] || fail "--replay ended with status $KENO_STATUS"
 python3 -c "import sys; sys.exit(not float(sys.argv[1]) - 1 <= float(sys.argv[2]) <= float(sys.argv[1]) + 15)" \
   "$recorded" "$took" || fail "--replay took ${took}s for a recording of ${recorded}s"
 cmp "$WORK/played/SCORECRD.BMR" "$WORK/watch/SCORECRD.BMR" || fail "--replay changed the scorecard"
@@ -176,7 +152,7 @@ cmp "$WORK/played/SCORECRD.BMR" "$WORK/watch/SCORECRD.BMR" || fail "--replay cha
 start_window "$WORK/watch" --replay "$WORK/session.rec"
 sleep 2
 python3 "$SUPPORT/close_window.py" "$WINDOW"
-wait_end 100
-[ "$KENO_STATUS" = 0 ] || fail "closing the --replay window gave status $KENO_STATUS: $(cat "$WORK/keno.err")"
+wait_for_end 100 "the window's close"
+[ "$KENO_STATUS" = 0 ] || fail "closing the --replay window gave status $KENO_STATUS"
 cmp "$WORK/played/SCORECRD.BMR" "$WORK/watch/SCORECRD.BMR" || fail "closing changed the scorecard"
 echo "recording_window: ok (recorded ${recorded}s, replayed in ${took}s)"

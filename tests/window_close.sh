@@ -15,23 +15,7 @@ name=window_close
 source "$(dirname "$0")/support/window_session.bash"
 need_window_tools "$name" xdotool xwd convert compare python3
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-KENO_PID=""
-cleanup() {
-  [ -n "$KENO_PID" ] && kill -9 "$KENO_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "$name: FAIL: $*"
-  [ -f "$WORK/keno.err" ] && sed 's/^/  keno: /' "$WORK/keno.err"
-  if [ -n "${KEEP_DIR:-}" ]; then
-    mkdir -p "$KEEP_DIR" && cp -r "$WORK"/. "$KEEP_DIR"/ && echo "$name: evidence in $KEEP_DIR"
-  fi
-  exit 1
-}
+begin_session "$name"
 
 # The screens to wait for, and the scorecard as ESC leaves it, from the headless runner. The
 # date is fixed so the run's record is known to the byte. The scorecard to start from has room
@@ -64,7 +48,7 @@ start_keno() {
   if [ -n "${1:-}" ]; then cp "$1" "$GAME/SCORECRD.BMR"; fi
   (cd "$GAME" && exec "$KENO" --scale 1 --window --date "$DATE" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
-  find_window "$KENO_PID" || fail "no window appeared: $(cat "$WORK/keno.err")"
+  find_window "$KENO_PID" || fail "no window appeared"
 }
 
 wait_for_screen() {

@@ -15,25 +15,8 @@ need_window_tools window_e2e xdotool xwd convert compare python3 pulseaudio pact
 # shellcheck source=support/pulse_session.bash
 source "$(dirname "$0")/support/pulse_session.bash"
 
-WORK=$(mktemp -d)
+begin_session window_e2e
 step() { echo "window_e2e: [${SECONDS}s] $*"; }
-XVFB_PID=""
-KENO_PID=""
-cleanup() {
-  [ -n "$KENO_PID" ] && kill "$KENO_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  stop_pulse
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "window_e2e: FAIL: $*"
-  if [ -n "${KEEP_DIR:-}" ]; then
-    mkdir -p "$KEEP_DIR" && cp -r "$WORK"/. "$KEEP_DIR"/ && echo "window_e2e: evidence in $KEEP_DIR"
-  fi
-  exit 1
-}
 
 # --- The same moments, headless: the reference pictures.
 copy_game_data "$GAME_DIR" "$WORK/ref"
@@ -63,7 +46,7 @@ start_keno() {
   copy_game_data "$GAME_DIR" "$GAME"
   (cd "$GAME" && exec "$KENO" >"$WORK/keno.out" 2>"$WORK/keno.err") &
   KENO_PID=$!
-  find_window "$KENO_PID" || fail "no window appeared: $(cat "$WORK/keno.err")"
+  find_window "$KENO_PID" || fail "no window appeared"
 }
 
 # The window's picture scaled back to 640x480: the screen sits centred at the largest whole
@@ -191,8 +174,8 @@ done
 step "exit picture"
 xdotool key x
 wait_for_end 200 "the exit picture's key"
-[ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS: $(cat "$WORK/keno.err")"
-grep -q "without sound" "$WORK/keno.err" && fail "no sound through the server: $(cat "$WORK/keno.err")"
+[ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS"
+grep -q "without sound" "$WORK/keno.err" && fail "no sound through the server"
 [ -f "$GAME/SCORECRD.BMR" ] || fail "no SCORECRD.BMR after quitting with a bet"
 [ ! -e "$GAME/SAVESCN.BMR" ] || fail "SAVESCN.BMR left behind after quitting"
 
@@ -223,7 +206,7 @@ sleep 1
 xdotool key 3
 wait_for_screen marking
 warnings=$(grep -c "playing without sound" "$WORK/keno.err" || true)
-[ "$warnings" = 1 ] || fail "$warnings warning lines after the sound server went away: $(cat "$WORK/keno.err")"
+[ "$warnings" = 1 ] || fail "$warnings warning lines after the sound server went away"
 kill -TERM "$KENO_PID"
 wait_for_end 50 "TERM"
 [ "$KENO_STATUS" = 0 ] || fail "keno ended with status $KENO_STATUS after a termination request"

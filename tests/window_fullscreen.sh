@@ -15,27 +15,7 @@ name=window_fullscreen
 source "$(dirname "$0")/support/window_session.bash"
 need_window_tools "$name" xdotool xwd convert compare openbox
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-WM_PID=""
-KENO_PID=""
-stop_session() {
-  [ -n "$KENO_PID" ] && kill "$KENO_PID" 2>/dev/null && wait "$KENO_PID" 2>/dev/null || true
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  KENO_PID="" WM_PID="" XVFB_PID=""
-}
-cleanup() {
-  stop_session
-  if [ -n "${KEEP_DIR:-}" ]; then mkdir -p "$KEEP_DIR" && cp "$WORK"/*.png "$KEEP_DIR"/ 2>/dev/null; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "$name: FAIL: $*"
-  [ -f "$WORK/keno.err" ] && sed 's/^/  keno: /' "$WORK/keno.err"
-  exit 1
-}
+begin_session "$name"
 
 # The screen to look at, from the headless runner.
 copy_game_data "$GAME_DIR" "$WORK/ref"

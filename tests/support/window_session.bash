@@ -96,3 +96,47 @@ start_openbox() {
   done
   return 1
 }
+
+# begin_session NAME: a work folder (WORK) for a session with no program (KENO_PID), window
+# manager (WM_PID) or X server (XVFB_PID) yet. When the script ends, whatever the session
+# started is stopped by its process id and WORK removed; KEEP_DIR=DIR keeps a copy of it.
+# The script's failures go through fail.
+begin_session() {
+  SESSION_NAME=$1
+  WORK=$(mktemp -d)
+  XVFB_PID="" WM_PID="" KENO_PID=""
+  trap end_session EXIT
+}
+
+# stop_session: the program asked to end (killed when it has not within 5 s), then the window
+# manager and the X server.
+stop_session() {
+  if [ -n "$KENO_PID" ]; then
+    kill "$KENO_PID" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$KENO_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$KENO_PID" 2>/dev/null || true
+    wait "$KENO_PID" 2>/dev/null || true
+  fi
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  KENO_PID="" WM_PID="" XVFB_PID=""
+}
+
+end_session() {
+  stop_session
+  if declare -F stop_pulse >/dev/null; then stop_pulse; fi
+  if [ -n "${KEEP_DIR:-}" ]; then
+    mkdir -p "$KEEP_DIR" && cp -r "$WORK"/. "$KEEP_DIR"/ && echo "$SESSION_NAME: files in $KEEP_DIR"
+  fi
+  rm -rf "$WORK"
+}
+
+# fail MESSAGE: the session's FAIL line and what the program said on stderr; exit 1.
+fail() {
+  echo "$SESSION_NAME: FAIL: $*"
+  [ -f "$WORK/keno.err" ] && sed 's/^/  keno: /' "$WORK/keno.err"
+  exit 1
+}
