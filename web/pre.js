@@ -68,20 +68,33 @@
     if (Module.kenoStorageNotice) Module.kenoStorageNotice(text, trouble);
   }
 
-  var troubled = false; // a problem is on the page
+  // The problems on the page, by file: the history's store succeeding says nothing of a
+  // scorecard that storage still refuses, so only the file that stored clears its own.
+  var troubles = {};
+
+  function trouble(file, text) {
+    troubles[file] = text;
+    say(text, true);
+  }
+
+  function settled(file) {
+    if (!(file in troubles)) return;
+    delete troubles[file];
+    var left = Object.keys(troubles);
+    say(left.length ? troubles[left[0]] : "", left.length > 0);
+  }
 
   function problem(verb, file, e) {
-    troubled = true;
     var full = e && (e.name === "QuotaExceededError" || /quota/i.test(String(e)));
     console.warn("keno: the browser's storage refused to " + verb + " " + file + ": " + e);
-    say(
+    trouble(
+      file,
       (full
         ? "The browser's storage for this site is full."
         : "The browser's storage refused the game's " + file + ".") +
         (file === SCORECARD ? " The run is kept." : "") +
         (full ? " Free some space, then press" : " Press") +
-        " a key to try again (Esc gives up).",
-      true
+        " a key to try again (Esc gives up)."
     );
     return -1;
   }
@@ -124,8 +137,7 @@
         return problem("store", file, e);
       }
       stored[file] = true;
-      if (troubled) say("");
-      troubled = false;
+      settled(file);
       return 0;
     },
     forget: async function (path) {
@@ -137,6 +149,7 @@
         return problem("remove", file, e);
       }
       delete stored[file];
+      settled(file);
       return 0;
     },
     // The scorecard's update, from the append of a run through the rewrite that ranks it,
@@ -220,15 +233,13 @@
         }
       } catch (e) {
         console.warn("keno: the browser's storage refused the history: " + e);
-        troubled = true;
-        say(
-          "The browser's storage refused the history of your games; the next game stores it again.",
-          true
+        trouble(
+          file,
+          "The browser's storage refused the history of your games; the next game stores it again."
         );
         return -1;
       }
-      if (troubled) say("");
-      troubled = false;
+      settled(file);
       return 0;
     },
   };
