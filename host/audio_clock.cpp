@@ -1,5 +1,6 @@
 #include "host/audio_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,12 +10,18 @@ constexpr double DRIFT_CORRECTION = 0.02;
 constexpr double RESYNC_SECONDS = 0.05;
 }  // namespace
 
-double AudioClock::NextBuffer(double now, size_t count) {
+double AudioClock::NextBuffer(double now, size_t count, double keep) {
   double target = now - delay_;
   double drift = target - next_;
-  if (!started_ || std::abs(drift) > RESYNC_SECONDS) {
-    next_ = target;
+  // How far forward the timeline may go: to now, or to the first sound not yet played.
+  double ahead = std::max(std::min(target, keep), target - LONGEST_HOLD_SECONDS);
+  if (!started_) {
+    next_ = ahead;
     started_ = true;
+  } else if (drift > RESYNC_SECONDS) {
+    next_ = std::max(next_, ahead);
+  } else if (drift < -RESYNC_SECONDS) {
+    next_ = target;
   } else {
     next_ += DRIFT_CORRECTION * drift;
   }
