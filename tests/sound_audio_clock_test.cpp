@@ -70,7 +70,8 @@ TEST(SoundAudioClockTest, ALateDeviceSkipsOnlySilence) {
     double laterKeep, laterStart;  // the next one, asked for at 2.0
   } cases[] = {
       {"nothing to play: both on time", INFINITY, 0.99, INFINITY, 1.99},
-      {"a sound after the first buffer is rendered from where it starts", INFINITY, 0.99, 1.2, 1.2},
+      {"a sound after the first buffer is rendered, after a moment of the silence before it",
+       INFINITY, 0.99, 1.2, 1.1},
       {"a sound under way is not cut", INFINITY, 0.99, 0.99 + STEP, 0.99 + STEP},
       {"a device opened after a sound began starts with it", 0.9, 0.9, 0.9 + STEP, 0.9 + STEP},
       {"a sound due after now leaves the device on time", INFINITY, 0.99, 3.0, 1.99},
