@@ -7,7 +7,7 @@
 #    silence, each beside a plain client's tone (pacat) in the same recording, and 1 s after a
 #    key that plays nothing (Home), the onset read from the sink's monitor;
 #  - key to screen: arrow keys on the marking screen, 1 s and 0.1 s apart;
-#  - tones heard of tones asked: bench/window_tones.sh, which records at the default and at a
+#  - tones heard of tones asked: tests/window_tones.sh, which records at the default and at a
 #    5 ms recorder latency.
 # usage: bench/audio_figures.sh [BUILD_DIR] [COUNT]   (defaults: build, 30)
 set -euo pipefail
@@ -86,5 +86,5 @@ if start_pipewire "$work"; then
 else
   echo "PipeWire: skipped: $PIPEWIRE_WHY"
 fi
-bash "$here/window_tones.sh" "$build/game/keno" "$build/game" | grep -E "heard|skipped|FAIL" || true
+bash "$here/../tests/window_tones.sh" "$build/game/keno" "$build/game" | grep -E "heard|skipped|FAIL" || true
 echo "machine load while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

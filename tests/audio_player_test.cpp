@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -306,6 +307,53 @@ TEST(AudioDeviceLife, PlaysTheTimelineAndIsSilentWithoutIt) {
     log.pull(wave.data(), 256);
   }
   EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.2f);
+}
+
+// A sound server that has only just started a stream asks for its second buffer up to a
+// second after its first, and a device can take a while to open: the key's click (shorter
+// than either) still plays whole, late, and the device is not closed before the server has
+// played it out from when it took it.
+TEST(AudioDeviceLife, ADeviceThatAsksLatePlaysTheSoundWholeAndLate) {
+  constexpr int BUFFER = 256;
+  constexpr double STEP = BUFFER / 48000.0;
+  constexpr double CLICK = 0.0137;
+  struct Case {
+    const char* what;
+    double openTakes;   // from the sound to the device's first buffer
+    double secondLate;  // from the first buffer to the second
+  } cases[] = {
+      {"a stream that asks late", 0, 1.0},
+      {"a device slow to open", 0.3, 0},
+      {"both", 0.3, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeviceLog log;
+    log.playout = 2.0;
+    std::atomic<double> now = 10.0;
+    AudioPlayer player([&] { return now.load(); }, std::make_unique<FakeDevice>(log));
+    player.Open();
+    player.Schedule({10.0, 2350, CLICK});
+    ASSERT_TRUE(log.Await([&] { return log.pull != nullptr; }));
+    std::vector<float> wave(BUFFER);
+    int sounding = 0;
+    auto pull = [&] {
+      log.pull(wave.data(), BUFFER);
+      sounding += static_cast<int>(
+          std::count_if(wave.begin(), wave.end(), [](float v) { return std::abs(v) > 0.2f; }));
+    };
+    now = now + c.openTakes;
+    pull();
+    now = now + c.secondLate;
+    for (int i = 0; i < 40; ++i, now = now + STEP) pull();
+    // Square wave, ramped at its edges: most of its samples are loud.
+    EXPECT_GT(sounding, 0.8 * CLICK * 48000);
+    double tookAt = 10.0 + c.openTakes + c.secondLate;
+    EXPECT_GT(player.Idle(tookAt + 1.9, true), tookAt + 1.9);
+    EXPECT_EQ(log.closes, 0) << "closed while the server still held the sound";
+    EXPECT_EQ(player.Idle(tookAt + 2.2, true), INFINITY);
+    EXPECT_TRUE(log.Await([&] { return log.closes == 1; }));
+  }
 }
 
 TEST(AudioDeviceLife, NoDeviceOrOneThatGoesAwayLeavesOneWarningAndSilence) {

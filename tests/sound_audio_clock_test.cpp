@@ -60,4 +60,30 @@ TEST(SoundAudioClockTest, AStallIsTakenBackAtOnce) {
   EXPECT_DOUBLE_EQ(clock.NextBuffer(5.0, BUFFER), 4.99);
 }
 
+// A device that asks late skips silence, never a sound it has not been given: a sound server
+// that has just started a stream asks for its second buffer up to a second after its first.
+TEST(SoundAudioClockTest, ALateDeviceSkipsOnlySilence) {
+  constexpr double STEP = 256.0 / RATE;
+  struct Case {
+    const char* what;
+    double firstKeep, firstStart;  // the first buffer, asked for at 1.0
+    double laterKeep, laterStart;  // the next one, asked for at 2.0
+  } cases[] = {
+      {"nothing to play: both on time", INFINITY, 0.99, INFINITY, 1.99},
+      {"a sound after the first buffer is rendered, after a moment of the silence before it",
+       INFINITY, 0.99, 1.2, 1.1},
+      {"a sound under way is not cut", INFINITY, 0.99, 0.99 + STEP, 0.99 + STEP},
+      {"a device opened after a sound began starts with it", 0.9, 0.9, 0.9 + STEP, 0.9 + STEP},
+      {"a sound due after now leaves the device on time", INFINITY, 0.99, 3.0, 1.99},
+      {"a sound held back too long is given up", -5.0, 0.99 - AudioClock::LONGEST_HOLD_SECONDS,
+       INFINITY, 1.99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioClock clock(0.01, RATE);
+    EXPECT_DOUBLE_EQ(clock.NextBuffer(1.0, BUFFER, c.firstKeep), c.firstStart);
+    EXPECT_DOUBLE_EQ(clock.NextBuffer(2.0, BUFFER, c.laterKeep), c.laterStart);
+  }
+}
+
 }  // namespace

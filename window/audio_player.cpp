@@ -10,7 +10,8 @@ namespace {
 // The device may ask for two buffers in a row; rendering stays that far behind the clock
 // plus a margin, so a tone queued to start now has never been rendered past yet.
 constexpr double DELAY_MARGIN_SECONDS = 0.003;
-constexpr double KEEP_PLAYED_SECONDS = 1.0;
+// Longer than the timeline holds back a sound for a device that asks late.
+constexpr double KEEP_PLAYED_SECONDS = AudioClock::LONGEST_HOLD_SECONDS + 0.5;
 }  // namespace
 
 AudioPlayer::AudioPlayer(std::function<double()> clock, std::unique_ptr<AudioDevice> device)
@@ -49,8 +50,9 @@ double AudioPlayer::Idle(double now, bool waitingForKey) {
   {
     std::lock_guard lock(mutex_);
     if (!wantOpen_ || !(waitingForKey || hidden_)) return INFINITY;
-    // The last sound's end as the device took it, plus what the device may still hold.
-    quietAt = soundEnd_ + playout_;
+    // The last sound's end, or when the device took it if it asked late, plus what the device
+    // may still hold.
+    quietAt = std::max(soundEnd_, soundTakenAt_) + playout_;
   }
   if (now < quietAt) return quietAt;
   Suspend();
@@ -122,6 +124,11 @@ void AudioPlayer::OpenDevice() {
     return;
   }
   synth_ = std::make_unique<SquareSynth>(format.sampleRate);
+  {
+    std::lock_guard lock(mutex_);
+    format_ = format;
+    renderedUntil_ = -INFINITY;
+  }
   timeline_ = std::make_unique<AudioClock>(
       2.0 * format.bufferSamples / format.sampleRate + DELAY_MARGIN_SECONDS, format.sampleRate);
   open_ = true;
@@ -143,8 +150,20 @@ void AudioPlayer::GiveUp(const std::string& why) {
 }
 
 void AudioPlayer::Fill(float* out, int count) {
-  double start = timeline_->NextBuffer(clock_(), static_cast<size_t>(count));
+  double now = clock_();
   std::lock_guard lock(mutex_);
+  // The first sound the device has not been given in full; a device that asks late (a stream
+  // the server has only just started asks for its second buffer up to a second after its
+  // first) must not skip it.
+  double keep = INFINITY;
+  for (const ToneEvent& e : events_) {
+    if (e.frequency > 0 && e.start + e.duration > renderedUntil_) {
+      keep = std::min(keep, std::max(e.start, renderedUntil_));
+    }
+  }
+  double start = timeline_->NextBuffer(now, static_cast<size_t>(count), keep);
+  renderedUntil_ = start + static_cast<double>(count) / format_.sampleRate;
+  if (keep < renderedUntil_) soundTakenAt_ = now;
   if (events_.empty()) {
     // Nothing to sound: the wave has ramped down already, so this is exactly what the
     // synthesiser would give, at no cost.

@@ -72,6 +72,9 @@ class AudioPlayer {
   bool hidden_ = false;
   std::vector<ToneEvent> events_;  // what the device has yet to render, and a little before
   double soundEnd_ = 0;            // host time at which the last sound asked for ends
+  double soundTakenAt_ = 0;        // host time at which the device last took sound
+  double renderedUntil_ = 0;       // the timeline's host time the device has been given up to
+  AudioDevice::Format format_;
 
   // The device thread's own; the device reads them while it plays.
   bool open_ = false;

@@ -4,15 +4,19 @@
 # recorder's default latency (a server then runs seconds behind) and once at 5 ms, the window is
 # played through marks, a bet and a whole game with its 20 draw ticks; the tones in the
 # recording are counted against the tones the headless runner's sound log lists for the same
-# keys. A server that cannot start here is skipped, with the reason. Not in the test suite yet:
-# with a recorder at the default latency a few tones are still missed in most runs.
+# keys. A server that cannot start here is skipped, with the reason (PulseAudio must start).
 #
-# Usage: bench/window_tones.sh KENO_BINARY GAME_DIR
+# A stream a server has only just started may be played up to about a second late (PulseAudio's
+# null sink with its monitor recorded at the default latency, a plain client's too), so the key
+# after the silence that closes the device comes 2.5 s later: a late tone must not run into the
+# next one for the count. Tones a server plays twice (a rewound sink's monitor) count twice.
+#
+# Usage: tests/window_tones.sh KENO_BINARY GAME_DIR
 set -euo pipefail
 
 KENO=$(realpath "$1")
 GAME_DIR=$(realpath "$2")
-HERE=$(realpath "$(dirname "$0")/../tests")
+HERE=$(realpath "$(dirname "$0")")
 
 # shellcheck source=support/window_session.bash
 source "$HERE/support/window_session.bash"
@@ -34,7 +38,7 @@ stop_servers() {
 trap 'stop_servers; end_session' EXIT
 
 # The keys, each with the pause before it; the same for the window and the headless run.
-KEYS=(Return 1.5 x 1.5 2 1.5 space 1 Right 1 space 2.5 Right 1 space 1 Return 9 Escape)
+KEYS=(Return 1.5 x 1.5 2 1.5 space 1 Right 1 space 2.5 Right 1 space 2.5 Return 9 Escape)
 script=""
 for ((i = 0; i < ${#KEYS[@]}; i += 2)); do
   key=${KEYS[i]}
