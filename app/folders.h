@@ -12,7 +12,8 @@ struct FolderFacts {
   std::string dataDir, saveDir;  // --data-dir, --save-dir; empty when not given
   std::string currentDir;        // absolute
   std::string programPath;       // the executable's real path; empty when unknown
-  std::string xdgDataHome, home;
+  // The player's folder for programs' files (PlayerFilesFolder); empty when there is none.
+  std::string playerFiles;
 };
 
 struct Folders {

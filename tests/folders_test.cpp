@@ -39,7 +39,7 @@ struct FoldersTest : ::testing::Test {
     FolderFacts f;
     f.currentDir = R + "/" + cwd;
     f.programPath = R + "/" + program;
-    f.home = R + "/home";
+    f.playerFiles = R + "/home/.local/share";
     return f;
   }
 };
@@ -58,16 +58,13 @@ TEST_F(FoldersTest, DataAndSaveFoldersInSearchOrder) {
       {"--data-dir", Facts("empty", "usr/bin/keno"), R + "/moved/share/glimra-keno", xdg},
       {"--data-dir naming the current folder", Facts("play", "usr/bin/keno"), ".", ""},
       {"--save-dir", Facts("play", "usr/bin/keno"), R + "/play", R + "/saves"},
-      {"XDG_DATA_HOME", Facts("empty", "usr/bin/keno"), R + "/usr/share/glimra-keno",
+      {"another player's folder", Facts("empty", "usr/bin/keno"), R + "/usr/share/glimra-keno",
        R + "/xdg/glimra-keno"},
-      {"relative XDG_DATA_HOME ignored", Facts("empty", "usr/bin/keno"),
-       R + "/usr/share/glimra-keno", xdg},
   };
   cases[3].facts.dataDir = R + "/moved/share/glimra-keno";
   cases[4].facts.dataDir = ".";
   cases[5].facts.saveDir = R + "/saves";
-  cases[6].facts.xdgDataHome = R + "/xdg";
-  cases[7].facts.xdgDataHome = "xdg";
+  cases[6].facts.playerFiles = R + "/xdg";
   fs::current_path(R + "/play");  // for the "." of --data-dir
   for (const Case& c : cases) {
     Folders f = FindFolders(c.facts);
@@ -118,7 +115,7 @@ TEST_F(FoldersTest, BadDataDirOrNoHomeRefused) {
     EXPECT_THROW(FindFolders(f), UsageError) << dir;
   }
   f = Facts("empty", "usr/bin/keno");
-  f.home = "";
+  f.playerFiles = "";
   EXPECT_THROW(FindFolders(f), std::runtime_error);
 }
 
