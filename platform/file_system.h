@@ -24,4 +24,4 @@ void Check(FileCall call, bool changesDirectory);
 // Each system's part. Whether a name has a folder in it, and so is a path as it stands.
 bool NamesAFolder(const std::string& name);
 // Replaces the file at `name` (see WriteFileAtomic), flushed to the disk or not.
-void ReplaceFile(const std::string& name, const Bytes& data, bool flush);
+void ReplaceWholeFile(const std::string& name, const Bytes& data, bool flush);

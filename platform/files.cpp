@@ -82,13 +82,13 @@ std::optional<Bytes> ReadFileBytes(const std::string& name, size_t cap) {
 }
 
 void WriteFileAtomic(const std::string& name, const Bytes& data) {
-  ReplaceFile(name, data, true);
+  ReplaceWholeFile(name, data, true);
 }
 
 // Nothing reads the screen-save file back, and a flush costs more than the whole screen it
 // serves.
 void WriteScratchFile(const std::string& name, const Bytes& data) {
-  ReplaceFile(name, data, false);
+  ReplaceWholeFile(name, data, false);
 }
 
 void AppendFileBytes(const std::string& name, const Bytes& data, size_t cap, int refusedError) {

@@ -262,7 +262,7 @@ void RemoveStaleTemporaries(const std::string& target) {
 // one, never a part. With flush the copy is on the disk before its name replaces the old one,
 // so this holds across a crash of the machine too; the directory itself is not flushed:
 // losing the rename in a crash leaves the old file, which is whole.
-void ReplaceFile(const std::string& name, const Bytes& data, bool flush) {
+void ReplaceWholeFile(const std::string& name, const Bytes& data, bool flush) {
   const std::string target = FinalTarget(PathOf(name));
   // Only a regular file is replaced: a name that stands for a folder, a pipe or a device (a
   // link to /dev/zero, say) is a bad file name, not a place to put a file.

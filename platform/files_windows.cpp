@@ -285,7 +285,7 @@ void RemoveStaleTemporaries(const std::string& target) {
 // A copy moved over the old file, so at every moment the name holds the old file or the new
 // one, never a part. With flush the copy is on the disk before it replaces the old one, and
 // the move itself is written through before it returns.
-void ReplaceFile(const std::string& name, const Bytes& data, bool flush) {
+void ReplaceWholeFile(const std::string& name, const Bytes& data, bool flush) {
   const std::string target = FinalTarget(PathOf(name));
   // Only a file is replaced: a name that stands for a folder or a device is a bad file name.
   auto attributes = AttributesOf(target);

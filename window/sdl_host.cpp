@@ -148,8 +148,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   // The class the desktop entry names (StartupWMClass), whatever the program file is called,
   // so a dock matches the window to its launcher.
   // SDL reads these from the environment alone; one the player set still wins.
-  setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
   // Let the desktop's screen saver work while the game waits for a key.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!StartVideo(error)) return false;
