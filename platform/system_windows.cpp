@@ -1,5 +1,7 @@
 #include <windows.h>
 // After windows.h, which it needs.
+#include <fcntl.h>
+#include <io.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -169,7 +171,12 @@ void UseStartingConsole() {
            ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
   };
   const bool outSent = sent(STD_OUTPUT_HANDLE), errorSent = sent(STD_ERROR_HANDLE);
-  if ((outSent && errorSent) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  if (!outSent) std::freopen("CONOUT$", "w", stdout);
-  if (!errorSent) std::freopen("CONOUT$", "w", stderr);
+  if ((!outSent || !errorSent) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (!outSent) std::freopen("CONOUT$", "w", stdout);
+    if (!errorSent) std::freopen("CONOUT$", "w", stderr);
+  }
+  // The same bytes as on every other system, whether read on the console (which ends a line at
+  // a newline alone) or sent to a file.
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
 }
