@@ -17,12 +17,6 @@ bool HoldsData(const std::string& folder) {
   return false;
 }
 
-// An installed tree keeps the program in PREFIX/bin and its data in PREFIX/share/PACKAGE, so
-// the data are found wherever the tree was put.
-std::string InstalledDataFolder(const std::string& programPath) {
-  return TextOf(FsPath(programPath).parent_path().parent_path() / "share" / KENO_PACKAGE);
-}
-
 std::string PlayerDataFolder(const FolderFacts& facts) {
   if (!facts.playerFiles.empty()) return facts.playerFiles + "/" + KENO_PACKAGE;
   throw std::runtime_error(std::string("no folder of the player's to keep the scorecard in (") +
@@ -53,7 +47,7 @@ Folders FindFolders(const FolderFacts& facts) {
   } else {
     folders.searched = {facts.currentDir};
     if (!facts.programPath.empty()) {
-      folders.searched.push_back(InstalledDataFolder(facts.programPath));
+      folders.searched.push_back(InstalledDataFolder(facts.programPath, KENO_PACKAGE));
     }
   }
   for (const std::string& name : DataFileNames()) {
@@ -74,8 +68,9 @@ Folders FindFolders(const FolderFacts& facts) {
   bool dataFromCurrent = HoldsData(first) && SameFolder(first, facts.currentDir);
   // The installed data folder is the package's, even for root, who may write there; a current
   // folder the player cannot write would lose the run at the quit.
-  const bool installed = !facts.programPath.empty() &&
-                         SameFolder(facts.currentDir, InstalledDataFolder(facts.programPath));
+  const bool installed =
+      !facts.programPath.empty() &&
+      SameFolder(facts.currentDir, InstalledDataFolder(facts.programPath, KENO_PACKAGE));
   const bool writable = MayWriteInFolder(facts.currentDir);
   if (!facts.saveDir.empty()) {
     folders.save = facts.saveDir;

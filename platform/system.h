@@ -31,6 +31,10 @@ const char* PlayerFolderVariable();
 
 // The running program's real path; empty when unknown.
 std::string ProgramPath();
+// Where an installed copy of the program keeps its data, from the program's path: on POSIX
+// systems PREFIX/share/PACKAGE for PREFIX/bin/keno, wherever the tree was put; on Windows the
+// program's own folder, as the game is unpacked there with its data.
+std::string InstalledDataFolder(const std::string& programPath, const std::string& package);
 // The current folder, absolute; empty when unknown.
 std::string CurrentFolder();
 // The characters that end a folder's name in a path: '/', and '\\' too on Windows.

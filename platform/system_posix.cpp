@@ -50,6 +50,10 @@ std::string ProgramPath() {
   return ec ? std::string() : program.string();
 }
 
+std::string InstalledDataFolder(const std::string& programPath, const std::string& package) {
+  return (fs::path(programPath).parent_path().parent_path() / "share" / package).string();
+}
+
 std::string CurrentFolder() {
   std::error_code ec;
   fs::path here = fs::current_path(ec);

@@ -64,6 +64,11 @@ std::string ProgramPath() {
   }
 }
 
+std::string InstalledDataFolder(const std::string& programPath, const std::string&) {
+  const size_t separator = programPath.find_last_of("/\\");
+  return separator == std::string::npos ? std::string(".") : programPath.substr(0, separator);
+}
+
 std::string CurrentFolder() {
   const DWORD n = ::GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return "";
