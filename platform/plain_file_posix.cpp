@@ -35,6 +35,7 @@ bool PlainFile::Open(const std::string& path, Use use) {
   const int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) return false;
   handle_ = fd;
+  append_ = use == Use::Append;  // O_APPEND does the rest
   return true;
 }
 
