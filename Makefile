@@ -107,6 +107,12 @@ WINDOWS_BUILD ?= build-windows
 windows-deps: deps-windows
 	JOBS=$(JOBS) bash tools/windows/build_deps.sh $(WINDOWS_BUILD)
 
+# The game, its unit tests and $(WINDOWS_BUILD)/glimra-keno-VERSION-windows-x64.zip.
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
