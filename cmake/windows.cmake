@@ -34,10 +34,11 @@ add_custom_target(windows_dll ALL DEPENDS ${GAME_DIR}/SDL2.dll ${CMAKE_BINARY_DI
 # googletest sources are built here for Windows; the font-file test needs FreeType, which the
 # data tools use on Linux only.
 set(KENO_GTEST_SOURCE /usr/src/googletest/googletest)
-if(EXISTS ${KENO_GTEST_SOURCE}/CMakeLists.txt)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-  add_subdirectory(${KENO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(TARGET gtest OR EXISTS ${KENO_GTEST_SOURCE}/CMakeLists.txt)
+  if(NOT TARGET gtest)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${KENO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  endif()
   file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   list(REMOVE_ITEM TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/font_files_test.cpp)
   add_executable(keno_tests ${TEST_SOURCES})
