@@ -53,13 +53,14 @@ else()
 endif()
 
 # The zip: one folder holding keno.exe (stripped), SDL2.dll, the data files, the README for
-# Windows players and the licences, text files with Windows line ends. Every file carries
-# the same time, so the same build gives the same zip.
+# Windows players and the licences, text files with Windows line ends; the same build gives
+# the same zip.
 set(KENO_ZIP_NAME ${KENO_PACKAGE}-${PROJECT_VERSION}-windows-x64)
 set(KENO_ZIP ${CMAKE_BINARY_DIR}/${KENO_ZIP_NAME}.zip)
 set(KENO_ZIP_TEXT ${KENO_WINDOWS_DIR}/text)
 configure_file(${CMAKE_SOURCE_DIR}/dist/windows/README.txt ${KENO_ZIP_TEXT}/README.txt @ONLY
   NEWLINE_STYLE CRLF)
+set(KENO_ZIP_ENTRIES keno.exe SDL2.dll README.txt)
 foreach(licence
     "${CMAKE_SOURCE_DIR}/LICENSE|LICENSE.txt"
     "${CMAKE_SOURCE_DIR}/dist/copyright|COPYRIGHT.txt"
@@ -72,18 +73,28 @@ foreach(licence
   list(GET parts 0 from)
   list(GET parts 1 to)
   configure_file(${from} ${KENO_ZIP_TEXT}/${to} @ONLY NEWLINE_STYLE CRLF)
+  list(APPEND KENO_ZIP_ENTRIES ${to})
 endforeach()
-set(KENO_ZIP_TIME "2026-01-01 00:00:00")
+foreach(f ${DATA_FILES})
+  get_filename_component(name ${f} NAME)
+  list(APPEND KENO_ZIP_ENTRIES ${name})
+endforeach()
+# Named one by one in a fixed order: a folder's own order differs between file systems.
+list(SORT KENO_ZIP_ENTRIES)
+list(TRANSFORM KENO_ZIP_ENTRIES PREPEND ${KENO_ZIP_NAME}/)
+# strip puts the time of day into a program's header unless told a time.
+set(KENO_STRIP ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1767225600 ${CMAKE_STRIP})
 set(KENO_ZIP_STAGE ${KENO_WINDOWS_DIR}/zip/${KENO_ZIP_NAME})
 add_custom_command(OUTPUT ${KENO_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KENO_WINDOWS_DIR}/zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KENO_ZIP_STAGE}
-  COMMAND ${CMAKE_STRIP} -o ${KENO_ZIP_STAGE}/keno.exe $<TARGET_FILE:keno>
-  COMMAND ${CMAKE_COMMAND} -E copy ${KENO_SDL2_DLL} ${DATA_FILES} ${KENO_ZIP_STAGE}
+  COMMAND ${KENO_STRIP} -o ${KENO_ZIP_STAGE}/keno.exe $<TARGET_FILE:keno>
+  COMMAND ${KENO_STRIP} --strip-unneeded -o ${KENO_ZIP_STAGE}/SDL2.dll ${KENO_SDL2_DLL}
+  COMMAND ${CMAKE_COMMAND} -E copy ${DATA_FILES} ${KENO_ZIP_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KENO_ZIP_TEXT} ${KENO_ZIP_STAGE}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${KENO_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${KENO_WINDOWS_DIR}/zip
-    ${CMAKE_COMMAND} -E tar cf ${KENO_ZIP} --format=zip --mtime=${KENO_ZIP_TIME} ${KENO_ZIP_NAME}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/windows/make_zip.py ${KENO_ZIP}
+    ${KENO_WINDOWS_DIR}/zip ${KENO_ZIP_ENTRIES}
   DEPENDS keno ${KENO_SDL2_DLL} ${DATA_FILES} ${KENO_ZIP_TEXT}/README.txt
+    ${CMAKE_SOURCE_DIR}/tools/windows/make_zip.py
   COMMENT "Packing ${KENO_ZIP_NAME}.zip")
 add_custom_target(windows_zip ALL DEPENDS ${KENO_ZIP})
