@@ -1,6 +1,6 @@
 # Set-up, build, play and test. `make deps` installs the missing Debian packages of one set:
 #   play  what building and running the game needs (make run)
-#   test  play, and what the test suite, the sanitizer and fuzz builds, the browser build and
+#   test  play and windows, and what the test suite, the sanitizer and fuzz builds, the browser build and
 #         its test in Chromium, and the data tools need
 #   windows  the cross toolchain for the Windows build, the tools that fetch and unpack Debian's
 #         source packages of its libraries, and Wine and a virtual display to test it (make windows)
@@ -9,7 +9,8 @@
 PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libinih-dev \
 	libspeechd-dev
 PACKAGES_windows := cmake ninja-build pkg-config g++-mingw-w64-x86-64-posix mingw-w64-tools \
-	libz-mingw-w64-dev dpkg-dev debian-archive-keyring zip python3 wine wine64 xvfb x11-utils
+	libz-mingw-w64-dev googletest dpkg-dev debian-archive-keyring python3 wine wine64 xvfb xdotool \
+	x11-apps imagemagick
 PACKAGES_test := $(PACKAGES_play) $(PACKAGES_windows) clang clang-format libclang-rt-14-dev libgtest-dev \
 	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
 	dpkg-dev file lintian desktop-file-utils appstream \
@@ -74,7 +75,7 @@ package: deps-test
 	rm -f $(BUILD)/package/*.deb
 	cd $(BUILD) && cpack -G DEB
 
-test: build web
+test: build web windows
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
@@ -106,6 +107,12 @@ WINDOWS_BUILD ?= build-windows
 
 windows-deps: deps-windows
 	JOBS=$(JOBS) bash tools/windows/build_deps.sh $(WINDOWS_BUILD)
+
+# The game, its unit tests and $(WINDOWS_BUILD)/glimra-keno-VERSION-windows-x64.zip.
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

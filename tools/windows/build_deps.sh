@@ -147,6 +147,9 @@ if ! up_to_date libsdl2; then
   fetch libsdl2
   build_cmake libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF \
     -DSDL2_DISABLE_UNINSTALL=ON
+  # The game links everything else statically (-static), and then the linker takes only
+  # lib*.a for -lSDL2: the import library under that name too links SDL2.dll all the same.
+  cp "$deps/lib/libSDL2.dll.a" "$deps/lib/libSDL2.a"
   finish libsdl2
 fi
 
