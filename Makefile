@@ -111,7 +111,8 @@ windows-deps: deps-windows
 # The game, its unit tests and $(WINDOWS_BUILD)/glimra-keno-VERSION-windows-x64.zip.
 windows: windows-deps
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WINDOWS_CMAKE_FLAGS)
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+		-DKENO_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD))/deps $(WINDOWS_CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 format:
