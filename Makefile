@@ -1,12 +1,17 @@
 # Set-up, build, play and test. `make deps` installs the missing Debian packages of one set:
 #   play  what building and running the game needs (make run)
-#   test  play, and what the test suite, the sanitizer and fuzz builds, the browser build and
+#   test  play and windows, and what the test suite, the sanitizer and fuzz builds, the browser build and
 #         its test in Chromium, and the data tools need
+#   windows  the cross toolchain for the Windows build, the tools that fetch and unpack Debian's
+#         source packages of its libraries, and Wine and a virtual display to test it (make windows)
 #   all   everything the project uses (the default)
 # as `make deps SET=play` or `make deps-play`. Nothing is installed when the set is complete.
 PACKAGES_play := cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libinih-dev \
 	libspeechd-dev
-PACKAGES_test := $(PACKAGES_play) clang clang-format libclang-rt-14-dev libgtest-dev \
+PACKAGES_windows := cmake ninja-build pkg-config g++-mingw-w64-x86-64-posix mingw-w64-tools \
+	libz-mingw-w64-dev googletest dpkg-dev debian-archive-keyring python3 wine wine64 xvfb xdotool \
+	x11-apps imagemagick
+PACKAGES_test := $(PACKAGES_play) $(PACKAGES_windows) clang clang-format libclang-rt-14-dev libgtest-dev \
 	libfreetype-dev xfonts-75dpi xfonts-100dpi xfonts-base xvfb xdotool x11-apps imagemagick \
 	dpkg-dev file lintian desktop-file-utils appstream \
 	python3 openbox emscripten chromium chromium-driver python3-selenium pulseaudio \
@@ -19,11 +24,11 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-play deps-test deps-all build build-game run install uninstall package test test-sanitize format \
+.PHONY: deps deps-play deps-test deps-all deps-windows windows windows-deps build build-game run install uninstall package test test-sanitize format \
 	check-format clean fuzz bench update-goldens data ci configure web serve-web
 
 deps:
-	$(if $(filter $(SET),play test all),,$(error SET must be play, test or all, not "$(SET)"))
+	$(if $(filter $(SET),play test all windows),,$(error SET must be play, test, all or windows, not "$(SET)"))
 	@missing=$$(for p in $(PACKAGES_$(SET)); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
 		| grep -q '^install ok installed$$' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
@@ -32,7 +37,7 @@ deps:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
-deps-play deps-test deps-all:
+deps-play deps-test deps-all deps-windows:
 	@$(MAKE) --no-print-directory deps SET=$(@:deps-%=%)
 
 # Configured every time (a second or two) so that a tree first configured for playing alone
@@ -70,7 +75,7 @@ package: deps-test
 	rm -f $(BUILD)/package/*.deb
 	cd $(BUILD) && cpack -G DEB
 
-test: build web
+test: build web windows
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
@@ -95,6 +100,21 @@ serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
 
+# The Windows build in $(WINDOWS_BUILD): SDL2, libpng and inih built for Windows from Debian's
+# source packages into $(WINDOWS_BUILD)/deps (once; tools/windows/build_deps.sh), then the game
+# cross-built with cmake/mingw-w64.cmake.
+WINDOWS_BUILD ?= build-windows
+
+windows-deps: deps-windows
+	JOBS=$(JOBS) bash tools/windows/build_deps.sh $(WINDOWS_BUILD)
+
+# The game, its unit tests and $(WINDOWS_BUILD)/glimra-keno-VERSION-windows-x64.zip.
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+		-DKENO_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD))/deps $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -102,7 +122,7 @@ check-format:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz $(WEB_BUILD)
+	rm -rf build build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # Rewrites the committed golden screens from their scripts; look at each change before committing.
 update-goldens: build

@@ -12,7 +12,8 @@ struct FolderFacts {
   std::string dataDir, saveDir;  // --data-dir, --save-dir; empty when not given
   std::string currentDir;        // absolute
   std::string programPath;       // the executable's real path; empty when unknown
-  std::string xdgDataHome, home;
+  // The player's folder for programs' files (PlayerFilesFolder); empty when there is none.
+  std::string playerFiles;
 };
 
 struct Folders {
@@ -28,12 +29,11 @@ const std::vector<std::string>& DataFileNames();
 
 // The data files are looked for in --data-dir alone when it is given, else in the current
 // folder and then in the installed data folder (../share/PACKAGE beside the program's real
-// folder). They are written to --save-dir; else to the current folder when the data came from
-// there and the player may write to it, and it is not the installed data folder; else to
-// $XDG_DATA_HOME/PACKAGE (~/.local/share/PACKAGE), with saveNote saying why when the data came
-// from the current folder.
-// Throws UsageError when --data-dir is not a folder or holds none of the data files, and
-// std::runtime_error when no save folder can be named.
+// folder; on Windows the program's own folder). They are written to --save-dir; else to the current
+// folder when the data came from there and the player may write to it, and it is not the installed
+// data folder; else to $XDG_DATA_HOME/PACKAGE (~/.local/share/PACKAGE), with saveNote saying why
+// when the data came from the current folder. Throws UsageError when --data-dir is not a folder or
+// holds none of the data files, and std::runtime_error when no save folder can be named.
 Folders FindFolders(const FolderFacts& facts);
 FolderFacts FolderFactsOf(const std::string& dataDir, const std::string& saveDir);
 

@@ -1,7 +1,6 @@
 // Reads the command line, makes a host (the window or the headless runner), runs the game and
 // turns the way it ended into the exit status.
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,9 +27,11 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "platform/system.h"
 #include "replay/paced_replay_host.h"
 #include "replay/recording_host.h"
 #include "sound/effects.h"
+#include "window/program_entry.h"
 #include "window/sdl_host.h"
 #include "window/settings_file.h"
 
@@ -84,8 +85,12 @@ std::string Printable(const std::string& text) {
 // the run up or take what is written nowhere; it is refused before anything starts, as an input
 // of that kind is.
 void RefuseOddOutput(const char* option, const std::string& path) {
-  struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  std::error_code error;
+  const auto status = std::filesystem::status(FsPath(path), error);
+  if (path.empty() || error || !std::filesystem::exists(status) ||
+      std::filesystem::is_regular_file(status)) {
+    return;
+  }
   throw UsageError(std::string(option) + " " + path + ": not a regular file", false);
 }
 
@@ -134,7 +139,7 @@ bool WriteState(const std::string& path, EndReason reason) {
     << ",\n  \"errorKey\": " << JsonString(errorHandler.key)
     << ",\n  \"recordDateText\": " << JsonString(gs.recordDateText)
     << ",\n  \"exit\": " << JsonString(ExitName(reason)) << "\n}\n";
-  std::ofstream f(path, std::ios::binary);
+  std::ofstream f(FsPath(path), std::ios::binary);
   f << j.str();
   return static_cast<bool>(f.flush());
 }
@@ -163,7 +168,7 @@ EndReason QuitAsClosed() {
 
 // The one line that ends a replay: how many games, and whether every draw matched.
 std::string ReplayVerdict(const ScriptFile& file, const ReplayDiverged* diverged = nullptr) {
-  const long games = static_cast<long>(file.draws.size());
+  const int64_t games = static_cast<int64_t>(file.draws.size());
   if (diverged != nullptr) {
     return "replay differed at game " + std::to_string(diverged->game) + " of " +
            std::to_string(games) +
@@ -185,7 +190,7 @@ HeadlessOptions ScriptSettings(const Options& o, const ScriptFile& file) {
 int RunHeadless(Options o, ScriptFile file) {
   TakeRecordedStart(file, o.machine);
   std::error_code made;
-  std::filesystem::create_directories(o.outDir, made);
+  std::filesystem::create_directories(FsPath(o.outDir), made);
   if (made)
     throw std::runtime_error("cannot make --out folder " + o.outDir + ": " + made.message());
   HeadlessHost headless(file.script, ScriptSettings(o, file));
@@ -383,6 +388,7 @@ int Run(int argc, char** argv) {
 // Nothing that goes wrong ends the program without a word: a bad command line gets one line
 // and the pointer to --help, anything else one line and status 1.
 int main(int argc, char** argv) {
+  UseStartingConsole();
   try {
     return Run(argc, argv);
   } catch (const UsageError& e) {

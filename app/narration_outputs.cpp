@@ -4,6 +4,7 @@
 
 #include "host/narration_log.h"
 #include "platform/host.h"
+#include "platform/system.h"
 
 NarrationOutputs::~NarrationOutputs() {
   SetNarrator({});
@@ -15,7 +16,7 @@ bool NarrationOutputs::WriteTo(const std::string& path, std::string& error) {
     file_ = stdout;
     return true;
   }
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = OpenStdioFile(path, "wb");
   if (file_ == nullptr) {
     error = "cannot write " + path;
     return false;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -186,7 +187,7 @@ double ParseTimeOfDay(const std::string& option, const std::string& text) {
     Refuse("bad value for " + option + ": '" + text + "' (want HH:MM:SS or HH:MM:SS.ffffff)");
   }
   // Whole microseconds, so a recorded start time comes back exactly.
-  long long micros = fraction;
+  int64_t micros = fraction;
   for (int d = fractionDigits; d < 6; ++d) micros *= 10;
   return h * 3600.0 + m * 60.0 + s + static_cast<double>(micros) / 1e6;
 }
@@ -208,7 +209,7 @@ CivilDate ParseCalendarDate(const std::string& option, const std::string& text) 
 int ParseIntIn(const std::string& option, const std::string& text, int lo, int hi) {
   char* end = nullptr;
   errno = 0;
-  long v = std::strtol(text.c_str(), &end, 10);
+  int64_t v = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != 0 || errno != 0 || v < lo || v > hi) {
     Refuse("bad value for " + option + ": '" + text + "' (want " + std::to_string(lo) + ".." +
            std::to_string(hi) + ")");

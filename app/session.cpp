@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <cstdint>
 #include <utility>
 
 ScriptFile ReadScriptFile(const std::string& path) {
@@ -68,5 +69,5 @@ void SessionExtras::Played(const PlayedGame& game) {
 }
 
 void SessionExtras::CheckAllPlayed() const {
-  if (games_ < static_cast<long>(expected_.size())) throw ReplayDiverged(games_ + 1, false);
+  if (games_ < static_cast<int64_t>(expected_.size())) throw ReplayDiverged(games_ + 1, false);
 }

@@ -2,6 +2,7 @@
 // every draw against its recording.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,11 +17,11 @@
 // A replay whose game came out differently from the recording.
 struct ReplayDiverged : std::runtime_error {
   // played: the game drew other numbers; else the run ended before it.
-  explicit ReplayDiverged(long g, bool wasPlayed = true)
+  explicit ReplayDiverged(int64_t g, bool wasPlayed = true)
       : std::runtime_error("replay diverged at game " + std::to_string(g)),
         game(g),
         played(wasPlayed) {}
-  long game;
+  int64_t game;
   bool played;
 };
 
@@ -29,7 +30,7 @@ struct ScriptFile {
   KeyScript script;
   std::optional<RecordingStart> start;
   std::vector<Draw> draws;
-  long closeInWait = 0;
+  int64_t closeInWait = 0;
 };
 // Throws UsageError for a file that cannot be read or does not parse.
 ScriptFile ReadScriptFile(const std::string& path);
@@ -62,5 +63,5 @@ class SessionExtras {
   std::unique_ptr<HistoryFile> history_;
   RecordingHost* recorder_;
   std::vector<Draw> expected_;
-  long games_ = 0;
+  int64_t games_ = 0;
 };

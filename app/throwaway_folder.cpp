@@ -1,21 +1,18 @@
 #include "app/throwaway_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 
 ThrowawayFolder::ThrowawayFolder() {
-  std::error_code error;
-  std::string pattern = (fs::temp_directory_path(error) / "keno-replay-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a throwaway folder " + pattern);
-  }
-  path_ = pattern;
+  path_ = MakeTemporaryFolder("keno-replay-");
+  if (path_.empty()) throw std::runtime_error("cannot make a throwaway folder for the replay");
 }
 
 ThrowawayFolder::~ThrowawayFolder() {
   std::error_code error;
-  fs::remove_all(path_, error);
+  fs::remove_all(FsPath(path_), error);
 }

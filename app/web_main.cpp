@@ -2,6 +2,7 @@
 // browser host, the game; the way the game ended goes to the page.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   host = web.get();
   // The player's history, kept beside the scorecard in the browser's storage.
   HistoryFile history(HISTORY_FILE_NAME, PAGE_HISTORY_ROTATE_BYTES);
-  long games = 0;
+  int64_t games = 0;
   AddGameObserver([&](const PlayedGame& game) {
     if (history.AppendLine(HistoryLine(game, ++games))) KeepHistory(HISTORY_FILE_NAME);
   });

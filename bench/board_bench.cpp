@@ -4,6 +4,7 @@
 //
 //   board_bench [GAME_DIR]     (GAME_DIR: the folder with the data files; default the build's)
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -53,14 +54,14 @@ std::string HundredGamesScript() {
 
 struct PlayFigures {
   double wallSeconds, virtualSeconds;
-  long games;
+  int64_t games;
 };
 
 PlayFigures HundredGames() {
   std::string error;
   HeadlessHost h(*ParseKeyScript(HundredGamesScript(), error), HeadlessOptions{});
   ScopedHost scoped(h);
-  long games = 0;
+  int64_t games = 0;
   const auto t0 = Clock::now();
   try {
     RunProgram();
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   const PlayFigures play = HundredGames();
   std::cout << "100 games with F1: " << play.games << " bets, " << play.wallSeconds << " s wall, "
             << play.virtualSeconds << " s virtual, "
-            << static_cast<long>(play.games / play.wallSeconds)
+            << static_cast<int64_t>(play.games / play.wallSeconds)
             << " games/s (target >= 5000 games/s)\n";
 
   fs::current_path(gameDir);

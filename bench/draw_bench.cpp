@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -35,7 +36,7 @@ struct Sums {
 int main() {
   const auto t0 = std::chrono::steady_clock::now();
   std::set<uint32_t> seeds;
-  std::array<long, BOARD_NUMBERS + 1> drawn{};
+  std::array<int64_t, BOARD_NUMBERS + 1> drawn{};
   std::array<Sums, MAX_SPOTS + 1> sums{};
   for (int64_t tick = 0; tick < TICKS_PER_DAY; ++tick) {
     const uint32_t seed = DrawSeed(ClockReading(tick));

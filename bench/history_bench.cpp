@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,7 @@ double Seconds(Clock::duration d) {
 
 struct Run {
   double seconds = 0;
-  long peakKb = 0;
+  int64_t peakKb = 0;
   bool ok = false;
 };
 
@@ -56,11 +57,11 @@ Run Report(const std::string& history, const std::string& page) {
           WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-void Write(const std::string& path, long games, uint32_t seed) {
+void Write(const std::string& path, int64_t games, uint32_t seed) {
   std::ofstream out(path, std::ios::binary);
   out << HISTORY_HEADER << "\r\n";
   HistoryMaker maker(seed);
-  for (long i = 0; i < games; ++i) out << maker.NextLine();
+  for (int64_t i = 0; i < games; ++i) out << maker.NextLine();
 }
 
 void Figures(const std::string& what, const std::string& history, const std::string& page) {
@@ -69,7 +70,7 @@ void Figures(const std::string& what, const std::string& history, const std::str
   std::sort(runs.begin(), runs.end(),
             [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
   const Run& median = runs[1];
-  long peak = 0;
+  int64_t peak = 0;
   for (const Run& r : runs) peak = std::max(peak, r.peakKb);
   std::printf(
       "report of %s (%.1f MB): %.3f s median (%.3f..%.3f), peak memory %.1f MB, page %.0f KB%s\n",
@@ -81,13 +82,13 @@ void Figures(const std::string& what, const std::string& history, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<long> sizes;
+  std::vector<int64_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
   if (sizes.empty()) sizes = {10'000, 1'000'000};
   const fs::path folder = fs::temp_directory_path() / ("history_bench." + std::to_string(getpid()));
   fs::create_directories(folder);
   const std::string history = (folder / "h.csv").string(), page = (folder / "r.html").string();
-  for (long games : sizes) {
+  for (int64_t games : sizes) {
     Write(history, games, 1);
     Figures(std::to_string(games) + " games", history, page);
   }

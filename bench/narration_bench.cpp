@@ -6,6 +6,8 @@
 //   narration_bench [GAME_DIR]     (GAME_DIR: the folder with the data files; default the build's)
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,14 +38,14 @@ std::string GamesScript() {
 
 struct Round {
   double seconds;
-  long games, lines;
+  int64_t games, lines;
 };
 
 Round Play(FILE* out) {
   std::string error;
   HeadlessHost h(*ParseKeyScript(GamesScript(), error), HeadlessOptions{});
   ScopedHost scoped(h);
-  long lines = 0;
+  int64_t lines = 0;
   if (out != nullptr) {
     SetNarrator([&](const NarrationLine& line) {
       const std::string text = NarrationLogLine(h.Now(), line) + "\n";
@@ -53,7 +55,7 @@ Round Play(FILE* out) {
     });
   }
   const auto t0 = Clock::now();
-  long games = 0;
+  int64_t games = 0;
   try {
     RunProgram();
   } catch (const ProgramEnded&) {
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
   fs::current_path(work);
   FILE* sink = std::fopen("/dev/null", "w");
   std::vector<double> quiet, narrated;
-  long games = 0, lines = 0;
+  int64_t games = 0, lines = 0;
   Play(nullptr);  // the files into the cache
   for (int r = 0; r < ROUNDS; ++r) {
     const Round q = Play(nullptr), n = Play(sink);
@@ -94,11 +96,11 @@ int main(int argc, char** argv) {
   }
   std::fclose(sink);
   const double off = Median(quiet), on = Median(narrated);
-  std::printf(
-      "narration headless: %ld games, %ld lines (%.1f a game); %.1f us a game without narration, "
-      "%.1f us with it written out: %+.1f us a game (%+.1f %%) (target < 10 %%)\n",
-      games, lines, static_cast<double>(lines) / games, off, on, on - off,
-      100.0 * (on - off) / off);
+  std::printf("narration headless: %" PRId64 " games, %" PRId64
+              " lines (%.1f a game); %.1f us a game without narration, "
+              "%.1f us with it written out: %+.1f us a game (%+.1f %%) (target < 10 %%)\n",
+              games, lines, static_cast<double>(lines) / games, off, on, on - off,
+              100.0 * (on - off) / off);
   fs::current_path(gameDir);
   fs::remove_all(work);
   return games == GAMES ? 0 : 1;

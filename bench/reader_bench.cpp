@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -116,7 +117,7 @@ Bytes MemoryImage(uint32_t length) {
   return b;
 }
 
-std::string Record(long won) {
+std::string Record(int64_t won) {
   const std::string sep(1, FIELD_SEPARATOR);
   return " " + std::to_string(won) + sep + " 3" + sep + " 9" + sep + " 2" + sep + " 15" + sep +
          "Mar 02, 2024\r\n";
@@ -125,7 +126,7 @@ std::string Record(long won) {
 // Every line a good record, each new one the best so far: the ranking works hardest.
 Bytes ManyRecords() {
   Bytes b;
-  for (long won = 1; b.size() < MIB - 64; ++won) {
+  for (int64_t won = 1; b.size() < MIB - 64; ++won) {
     std::string line = Record(won);
     b.insert(b.end(), line.begin(), line.end());
   }
@@ -134,7 +135,7 @@ Bytes ManyRecords() {
 
 Bytes TwentyOneThenJunk() {
   Bytes b;
-  for (long won = 21; won >= 1; --won) {
+  for (int64_t won = 21; won >= 1; --won) {
     std::string line = Record(won);
     b.insert(b.end(), line.begin(), line.end());
   }
@@ -211,7 +212,7 @@ struct Figures {
   double ms = 0, mb = 0;
 };
 
-long PeakKb() {
+int64_t PeakKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
@@ -226,7 +227,7 @@ Figures Measure(const Case& c) {
   if (child == 0) {
     close(fds[0]);
     WriteFileAtomic(c.reader->file, c.bytes);
-    const long before = PeakKb();
+    const int64_t before = PeakKb();
     std::vector<double> times;
     for (int i = 0; i < RUNS; ++i) {
       WriteFileAtomic(c.reader->file, c.bytes);  // a reader may have rewritten it

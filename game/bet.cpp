@@ -1,5 +1,7 @@
 #include "game/bet.h"
 
+#include <cstdint>
+
 #include "game/game_state.h"
 #include "game/narration_lines.h"
 #include "game/quit.h"
@@ -46,7 +48,7 @@ void PlaceBet() {
     PrintCash(gs.cash);
     WaitSeconds(COIN_PAUSE);
   }
-  long amount = gs.coinsBet, count = 0;
+  int64_t amount = gs.coinsBet, count = 0;
   TallyBets(amount, count);
   gs.totalBet += gs.coinsBet;
   gs.gamesPlayed += 1;

@@ -1,6 +1,7 @@
 #include "game/draw.h"
 
 #include <bit>
+#include <cstdint>
 #include <random>
 
 #include "game/game_observer.h"
@@ -80,5 +81,5 @@ void RevealDraw(int spots, int coins) {
     WaitSeconds(REVEAL_PAUSE);
   }
   PayOut(played, coins, hits);
-  NotifyGamePlayed({played, coins, hits, static_cast<long>(PayPerCoin(played, hits)) * coins});
+  NotifyGamePlayed({played, coins, hits, static_cast<int64_t>(PayPerCoin(played, hits)) * coins});
 }

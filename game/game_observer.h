@@ -2,6 +2,7 @@
 // replay's check) without the game knowing about any of them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 // One finished game, told when its payout has been counted onto the money meter. The ticket,
@@ -10,7 +11,7 @@ struct PlayedGame {
   int spots = 0;
   int coins = 0;
   int hits = 0;
-  long win = 0;
+  int64_t win = 0;
 };
 
 using GameObserver = std::function<void(const PlayedGame&)>;

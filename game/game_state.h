@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "records/run_figures.h"
 #include "screen/board.h"
@@ -11,7 +12,7 @@ constexpr int MAX_COINS = 5;
 
 // The run's figures (the base) and where the game stands.
 struct GameState : RunFigures {
-  long cash = 0;
+  int64_t cash = 0;
   int coinsBet = 0;
   bool scorecardDue = false;
   Ticket ticket{};  // entries 1..10

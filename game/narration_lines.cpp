@@ -1,5 +1,6 @@
 #include "game/narration_lines.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/game_state.h"
@@ -8,11 +9,11 @@
 
 namespace {
 
-std::string Count(long n, const std::string& one, const std::string& many) {
+std::string Count(int64_t n, const std::string& one, const std::string& many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string Money(long cash) {
+std::string Money(int64_t cash) {
   return "Money " + std::to_string(cash) + ".";
 }
 
@@ -144,7 +145,7 @@ void SayDrawn(int n, bool hit) {
   if (Narrating()) Narrate(std::to_string(n) + (hit ? " hit" : ""));
 }
 
-void SayResult(int spots, int hits, long win) {
+void SayResult(int spots, int hits, int64_t win) {
   if (!Narrating()) return;
   const std::string of = (hits == 0 ? std::string("No hits") : Count(hits, "hit", "hits")) +
                          " of " + Count(spots, "spot", "spots");

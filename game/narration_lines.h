@@ -2,6 +2,8 @@
 // Every one of these does nothing unless someone listens.
 #pragma once
 
+#include <cstdint>
+
 void SayTitle();
 void SaySoundQuestion();
 void SaySoundAnswer(bool on);
@@ -20,7 +22,7 @@ void SayTicketPlayed();
 void SayKeysRefused();
 void SayDrawStarts(int spots, int coins);
 void SayDrawn(int n, bool hit);
-void SayResult(int spots, int hits, long win);
+void SayResult(int spots, int hits, int64_t win);
 void SayAfterGame();
 void SaySameNumbers();
 void SayNewNumbers();

@@ -1,5 +1,6 @@
 #include "game/payout.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ int PayPerCoin(int spots, int hits) {
   return PAY_TABLE[spots][hits];
 }
 
-int CountUpStep(long win) {
+int CountUpStep(int64_t win) {
   if (win < 100) return 1;
   switch (win % 10) {
     case 0:
@@ -85,19 +86,19 @@ int CountUpStep(long win) {
 }
 
 void PayOut(int spots, int coins, int hits) {
-  const long win = static_cast<long>(PayPerCoin(spots, hits)) * coins;
+  const int64_t win = static_cast<int64_t>(PayPerCoin(spots, hits)) * coins;
   gs.totalWon += win;
   ShowResultMessage(win, hits);
   SayResult(spots, hits, win);
   const int step = CountUpStep(win);
-  const long count = win / step;
-  for (long i = 0; i < count; ++i) {
+  const int64_t count = win / step;
+  for (int64_t i = 0; i < count; ++i) {
     PlaySoundEffect(SoundEffect::Coin);
     gs.cash += step;
     PrintCash(gs.cash);
     WaitSeconds(COUNT_UP_PAUSE);
   }
-  long amount = win;
+  int64_t amount = win;
   TallyWins(amount);
 }
 

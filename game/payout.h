@@ -1,12 +1,13 @@
 // Pay tables and the payout.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 // Win per coin by spots (0..10) and hits (0..10); 0 outside the table.
 int PayPerCoin(int spots, int hits);
 // The dollars added per step when a win is counted onto the money meter.
-int CountUpStep(long win);
+int CountUpStep(int64_t win);
 void PayOut(int spots, int coins, int hits);
 void ShowPayTable(int spots);
 

@@ -1,5 +1,6 @@
 #include "game/result_message.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/game_state.h"
@@ -9,7 +10,7 @@
 #include "screen/text_renderer.h"
 #include "sound/effects.h"
 
-void ShowResultMessage(long payout, int hits) {
+void ShowResultMessage(int64_t payout, int hits) {
   DrawMessageBand();
   const std::string payoutText = NumberText(payout);
   UseFontFile(2);

@@ -2,4 +2,6 @@
 // to the run's tally.
 #pragma once
 
-void ShowResultMessage(long payout, int hits);
+#include <cstdint>
+
+void ShowResultMessage(int64_t payout, int hits);

@@ -2,6 +2,7 @@
 // sleeping, keys from a script, screenshots as PNG files, the speaker recorded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "headless/key_script.h"
@@ -14,7 +15,7 @@ struct HeadlessOptions {
   MachineFacts facts;
   // A recording of a window closed during the program's Nth wait closes it there too, once
   // its keys are all in (0: never).
-  long closeInWait = 0;
+  int64_t closeInWait = 0;
 };
 
 class HeadlessHost : public Host {
@@ -49,7 +50,7 @@ class HeadlessHost : public Host {
   size_t next_ = 0;
   double now_ = 0;
   double lastPress_ = 0;
-  long waits_ = 0;
+  int64_t waits_ = 0;
   SoundRecorder sound_;
 };
 

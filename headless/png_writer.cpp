@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/system.h"
+
 namespace {
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -40,7 +42,7 @@ IndexedImage CaptureScreen() {
 }
 
 bool WritePng(const std::string& path, const IndexedImage& image) {
-  FilePtr file(std::fopen(path.c_str(), "wb"));
+  FilePtr file(OpenStdioFile(path, "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -72,7 +74,7 @@ bool WriteScreenPng(const std::string& path) {
 }
 
 bool ReadPng(const std::string& path, IndexedImage& image) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  FilePtr file(OpenStdioFile(path, "rb"));
   if (!file) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

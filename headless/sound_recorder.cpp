@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/square_synth.h"
+#include "platform/system.h"
 
 namespace {
 // Long enough for the last tone's edge ramp to close.
@@ -55,7 +56,7 @@ bool Write(std::FILE* file, const std::vector<uint8_t>& bytes) {
 class SoundLogFile {
  public:
   bool Open(const std::string& path) {
-    file_.reset(std::fopen(path.c_str(), "w"));
+    file_.reset(OpenStdioFile(path, "wb"));
     return file_ != nullptr;
   }
   void Add(const ToneEvent& e) {
@@ -73,7 +74,7 @@ class SoundLogFile {
 class WavFile {
  public:
   bool Open(const std::string& path) {
-    file_.reset(std::fopen(path.c_str(), "wb"));
+    file_.reset(OpenStdioFile(path, "wb"));
     if (!file_) return false;
     ok_ = Write(file_.get(), WavHeader(0, Rate()));
     return true;

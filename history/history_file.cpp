@@ -1,12 +1,9 @@
 #include "history/history_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -14,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/file_faults.h"
 #include "platform/host.h"
+#include "platform/plain_file.h"
 
 const char HISTORY_HEADER[] = "date_time,game,coins,spots,ticket,draw,hits,win,cash";
 
@@ -22,9 +20,10 @@ namespace {
 std::string DateTimeText() {
   const std::string mdy = SystemDateText();  // MM-DD-YYYY
   const double seconds = host->StartTime().secondsSinceMidnight + host->Now();
-  const long s = static_cast<long>(std::floor(std::fmod(seconds, 86400.0)));
+  const int64_t s = static_cast<int64_t>(std::floor(std::fmod(seconds, 86400.0)));
   char time[64];
-  std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  std::snprintf(time, sizeof time, "%02" PRId64 ":%02" PRId64 ":%02" PRId64, s / 3600, s / 60 % 60,
+                s % 60);
   return mdy.substr(6, 4) + "-" + mdy.substr(0, 5) + " " + time;
 }
 
@@ -35,24 +34,16 @@ std::string Numbers(const Array& a, int count) {
   return out;
 }
 
-// Closes on every way out; the lock goes with the descriptor.
-struct Descriptor {
-  int fd = -1;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Where the last line end is, looking back from `size`: the length the file has without a torn
 // last line. Reads back in small steps, so a huge torn tail costs no memory.
-bool WholeLinesLength(int fd, off_t size, off_t& length) {
+bool WholeLinesLength(const PlainFile& file, int64_t size, int64_t& length) {
   char buffer[4096];
-  off_t end = size;
+  int64_t end = size;
   while (end > 0) {
-    const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - sizeof buffer : 0;
-    const ssize_t got = ::pread(fd, buffer, static_cast<size_t>(end - start), start);
+    const int64_t start = end > static_cast<int64_t>(sizeof buffer) ? end - sizeof buffer : 0;
+    const int64_t got = file.ReadAt(buffer, static_cast<size_t>(end - start), start);
     if (got != end - start) return false;
-    for (off_t i = got; i > 0; --i) {
+    for (int64_t i = got; i > 0; --i) {
       if (buffer[i - 1] == '\n') {
         length = start + i;
         return true;
@@ -66,7 +57,7 @@ bool WholeLinesLength(int fd, off_t size, off_t& length) {
 
 // Writes all of text at the end (the descriptor appends), through the file-fault layer so tests
 // can fill the disk half way.
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(PlainFile& file, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     size_t want = text.size() - done;
@@ -75,8 +66,7 @@ bool WriteAll(int fd, const std::string& text) {
       errno = err;
       return false;
     }
-    const ssize_t n = ::write(fd, text.data() + done, want);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = file.Write(text.data() + done, want);
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
       return false;
@@ -87,7 +77,7 @@ bool WriteAll(int fd, const std::string& text) {
 }
 }  // namespace
 
-std::string HistoryLine(const PlayedGame& game, long count) {
+std::string HistoryLine(const PlayedGame& game, int64_t count) {
   return DateTimeText() + "," + std::to_string(count) + "," + std::to_string(game.coins) + "," +
          std::to_string(game.spots) + "," + Numbers(gs.ticket, game.spots) + "," +
          Numbers(gs.drawList, DRAW_SIZE) + "," + std::to_string(game.hits) + "," +
@@ -107,7 +97,7 @@ std::string OlderHistoryPath(const std::string& path) {
 HistoryFile::HistoryFile(std::string path, size_t rotateBytes)
     : path_(std::move(path)), rotateBytes_(rotateBytes) {}
 
-void HistoryFile::Append(const PlayedGame& game, long count) {
+void HistoryFile::Append(const PlayedGame& game, int64_t count) {
   AppendLine(HistoryLine(game, count));
 }
 
@@ -132,51 +122,43 @@ bool HistoryFile::TryAppend(const std::string& line, std::string& why) {
     if (FileFaultBefore(FileCall::Open, true) != 0 || AccessDenied(path_)) {
       return fail(std::strerror(EACCES));
     }
-    Descriptor file;
-    // Non-blocking, so a pipe with no reader is refused below instead of waited on.
-    file.fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (file.fd < 0) return fail(std::strerror(errno));
-    struct stat opened {};
-    if (::fstat(file.fd, &opened) != 0) return fail(std::strerror(errno));
-    if (!S_ISREG(opened.st_mode)) return fail("not a regular file");
-    while (::flock(file.fd, LOCK_EX) != 0) {
-      if (errno != EINTR) return fail(std::strerror(errno));
-    }
-    struct stat named {
-    }, now{};
-    if (::stat(path_.c_str(), &named) != 0 || ::fstat(file.fd, &now) != 0) {
-      if (errno == ENOENT) continue;
+    PlainFile file;
+    if (!file.Open(path_, PlainFile::Use::Append)) return fail(std::strerror(errno));
+    if (!file.IsRegular()) return fail("not a regular file");
+    if (!file.Lock()) return fail(std::strerror(errno));
+    errno = 0;
+    if (!file.IsNamedBy(path_)) {
+      if (errno == 0 || errno == ENOENT) continue;
       return fail(std::strerror(errno));
     }
-    if (named.st_dev != now.st_dev || named.st_ino != now.st_ino) continue;
     // Reading back the tail needs a readable descriptor of the same file.
-    off_t size = now.st_size;
+    int64_t size = file.Size();
+    if (size < 0) return fail(std::strerror(errno));
     if (size > 0) {
-      Descriptor reader;
-      reader.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      off_t whole = size;
-      if (reader.fd < 0 || !WholeLinesLength(reader.fd, size, whole)) {
+      PlainFile reader;
+      int64_t whole = size;
+      if (!reader.Open(path_, PlainFile::Use::Read) || !WholeLinesLength(reader, size, whole)) {
         return fail(std::strerror(errno));
       }
       if (whole != size) {
-        if (::ftruncate(file.fd, whole) != 0) return fail(std::strerror(errno));
+        if (!file.Truncate(whole)) return fail(std::strerror(errno));
         size = whole;
       }
     }
     if (size > 0 && static_cast<size_t>(size) + line.size() + 2 > rotateBytes_) {
       // Under the lock, so no other copy writes into the file being renamed.
       if (FileFaultBefore(FileCall::Rename, true) != 0 ||
-          ::rename(path_.c_str(), OlderHistoryPath(path_).c_str()) != 0) {
+          !RenameReplacing(path_, OlderHistoryPath(path_))) {
         return fail("cannot rotate it: " + std::string(std::strerror(errno)));
       }
       continue;
     }
     const std::string text =
         (size == 0 ? std::string(HISTORY_HEADER) + "\r\n" : "") + line + "\r\n";
-    if (!WriteAll(file.fd, text)) {
+    if (!WriteAll(file, text)) {
       const std::string reason = std::strerror(errno);
       // Undone, so the file ends with a whole line as before.
-      if (::ftruncate(file.fd, size) != 0) return fail(reason + "; a torn line is left");
+      if (!file.Truncate(size)) return fail(reason + "; a torn line is left");
       return fail(reason);
     }
     return true;

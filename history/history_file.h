@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "game/game_observer.h"
@@ -20,7 +21,7 @@ constexpr size_t HISTORY_ROTATE_BYTES = size_t{32} << 20;
 // The history line of the game just played (without its line end): the moment, the game's
 // count in the run, the bet, the ticket and the draw as space-separated numbers, hits, win and the
 // cash after the payout.
-std::string HistoryLine(const PlayedGame& game, long count);
+std::string HistoryLine(const PlayedGame& game, int64_t count);
 
 // The older part a history rotates into: "history.csv" gives "history.1.csv", "mine" "mine.1".
 std::string OlderHistoryPath(const std::string& path);
@@ -31,7 +32,7 @@ class HistoryFile {
   // renamed to its older part (replacing the one before) and started again.
   explicit HistoryFile(std::string path, size_t rotateBytes = HISTORY_ROTATE_BYTES);
 
-  void Append(const PlayedGame& game, long count);
+  void Append(const PlayedGame& game, int64_t count);
   // Appends one line (given without its line end) whole or not at all: the file is locked
   // while it is written, a last line torn by an earlier stop is cut off first (no reader counts
   // it), and a write that fails part way (a full disk) is cut back off. On the first failure

@@ -1,19 +1,17 @@
 #include "history/history_report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -21,6 +19,8 @@
 #include "game/odds.h"
 #include "game/payout.h"
 #include "history/history_file.h"
+#include "platform/plain_file.h"
+#include "platform/system.h"
 #include "records/run_figures.h"
 
 namespace {
@@ -29,18 +29,18 @@ namespace {
 // without being kept.
 constexpr size_t MOST_LINE_BYTES = 512;
 // Far beyond any run's cash, and small enough that sums over any file of games stay exact.
-constexpr long long MOST_CASH = 1'000'000'000'000'000;
+constexpr int64_t MOST_CASH = 1'000'000'000'000'000;
 // The cash chart keeps at most this many points however long long the history: past it, each point
 // stands for a span of games (their lowest, highest and last cash).
 constexpr size_t CASH_POINTS = 600;
 // Runs marked on the cash chart; past this the marks would hide the line.
-constexpr long long MOST_RUN_MARKS = 60;
+constexpr int64_t MOST_RUN_MARKS = 60;
 // The page this report writes says so near its start, so a later report may replace it.
 constexpr char PAGE_MARK[] = "<meta name=\"generator\" content=\"keno history report\">";
 
 struct Game {
   char when[20] = {};  // "YYYY-MM-DD HH:MM:SS"
-  long long number = 0, coins = 0, win = 0, cash = 0;
+  int64_t number = 0, coins = 0, win = 0, cash = 0;
   int spots = 0, hits = 0;
   std::array<int, MAX_SPOTS> ticket{};
   std::array<int, DRAW_SIZE> draw{};
@@ -55,7 +55,7 @@ std::string ErrnoText() {
 // with none of it kept.
 class LineStream {
  public:
-  explicit LineStream(int fd) : fd_(fd) {}
+  explicit LineStream(PlainFile& file) : file_(file) {}
   // False at the end. whole: the line ended with its line end (a last line without one was
   // cut short by a stop). The line comes without its "\r\n".
   bool Next(std::string& line, bool& whole, bool& overlong) {
@@ -90,8 +90,7 @@ class LineStream {
  private:
   bool Fill() {
     for (;;) {
-      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-      if (n < 0 && errno == EINTR) continue;
+      const int64_t n = file_.Read(buffer_.data(), buffer_.size());
       if (n < 0) throw std::runtime_error("cannot read the history (" + ErrnoText() + ")");
       pos_ = 0;
       filled_ = static_cast<size_t>(n);
@@ -99,12 +98,12 @@ class LineStream {
     }
   }
 
-  int fd_;
+  PlainFile& file_;
   std::array<char, 1 << 16> buffer_{};
   size_t pos_ = 0, filled_ = 0;
 };
 
-bool ToLong(std::string_view s, long long& v) {
+bool ToLong(std::string_view s, int64_t& v) {
   if (s.empty() || s.size() > 20) return false;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
   return error == std::errc() && end == s.data() + s.size();
@@ -117,7 +116,7 @@ bool ReadNumbers(std::string_view s, std::array<int, N>& out, size_t count) {
   size_t n = 0;
   while (!s.empty()) {
     const size_t space = s.find(' ');
-    long long v = 0;
+    int64_t v = 0;
     if (n == count || !ToLong(s.substr(0, space), v) || v < 1 || v > BOARD_NUMBERS ||
         seen[static_cast<size_t>(v)]) {
       return false;
@@ -150,7 +149,7 @@ bool ReadGame(std::string_view line, Game& g) {
     line.remove_prefix(comma + 1);
     if (n == f.size()) return false;  // a tenth field
   }
-  long long spots = 0, hits = 0;
+  int64_t spots = 0, hits = 0;
   if (n != f.size() || !IsDateTime(f[0]) || !ToLong(f[1], g.number) || g.number < 1 ||
       !ToLong(f[2], g.coins) || g.coins < 1 || g.coins > MAX_COINS || !ToLong(f[3], spots) ||
       spots < 0 || spots > MAX_SPOTS || !ToLong(f[6], hits) || !ToLong(f[7], g.win) ||
@@ -178,10 +177,10 @@ bool ReadGame(std::string_view line, Game& g) {
 class CashSeries {
  public:
   struct Span {
-    long long lo, hi, last;
+    int64_t lo, hi, last;
     bool runStarts;
   };
-  void Add(long long before, long long after, bool runStarts) {
+  void Add(int64_t before, int64_t after, bool runStarts) {
     if (spans_.empty()) first_ = before;
     if (spans_.empty() || filled_ == width_) {
       if (spans_.size() == CASH_POINTS) Halve();
@@ -198,9 +197,9 @@ class CashSeries {
     ++games_;
   }
   const std::vector<Span>& Spans() const { return spans_; }
-  long long Width() const { return width_; }
-  long long Games() const { return games_; }
-  long long First() const { return first_; }
+  int64_t Width() const { return width_; }
+  int64_t Games() const { return games_; }
+  int64_t First() const { return first_; }
 
  private:
   void Halve() {
@@ -213,18 +212,18 @@ class CashSeries {
     width_ *= 2;
   }
   std::vector<Span> spans_;
-  long long width_ = 1, filled_ = 0, games_ = 0, first_ = 0;
+  int64_t width_ = 1, filled_ = 0, games_ = 0, first_ = 0;
 };
 
 // Everything the page shows, gathered in one pass in memory that does not grow with the
 // history (the list of games is cut at its cap).
 struct Tally {
-  long long games = 0, bet = 0, won = 0, skipped = 0, runs = 0;
-  std::array<long long, MAX_SPOTS + 1> gamesOf{}, betOf{}, wonOf{};
-  std::array<std::array<long long, MAX_SPOTS + 1>, MAX_SPOTS + 1> hitsOf{};
-  std::array<long long, BOARD_NUMBERS + 1> drawn{};
+  int64_t games = 0, bet = 0, won = 0, skipped = 0, runs = 0;
+  std::array<int64_t, MAX_SPOTS + 1> gamesOf{}, betOf{}, wonOf{};
+  std::array<std::array<int64_t, MAX_SPOTS + 1>, MAX_SPOTS + 1> hitsOf{};
+  std::array<int64_t, BOARD_NUMBERS + 1> drawn{};
   Game first, last, biggest;
-  long long dry = 0, longestDry = 0;
+  int64_t dry = 0, longestDry = 0;
   Game dryFrom, longestDryFrom, longestDryTo;
   std::deque<Game> newest;
   CashSeries cash;
@@ -261,31 +260,24 @@ struct Tally {
 };
 
 // Opens a history for reading: a regular file (never a pipe or a device, which could keep the
-// report waiting), its first line the header.
-int OpenHistory(const ReportSource& source) {
-  const int fd = ::open(source.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT && source.mayBeMissing) return -1;
+// report waiting), its first line the header. False when it may be missing and is.
+bool OpenHistory(const ReportSource& source, PlainFile& file) {
+  if (!file.Open(source.path, PlainFile::Use::Read)) {
+    if (errno == ENOENT && source.mayBeMissing) return false;
     throw std::runtime_error("cannot read the history file " + source.path + " (" + ErrnoText() +
                              ")");
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (!file.IsRegular()) {
     throw std::runtime_error("cannot read the history file " + source.path +
                              " (it is not a regular file)");
   }
-  return fd;
+  return true;
 }
 
 void ReadInto(const ReportSource& source, Tally& tally, const ReportLimits& limits) {
-  const int fd = OpenHistory(source);
-  if (fd < 0) return;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  LineStream lines(fd);
+  PlainFile file;
+  if (!OpenHistory(source, file)) return;
+  LineStream lines(file);
   std::string line;
   bool whole = false, overlong = false;
   if (!lines.Next(line, whole, overlong)) return;  // empty: no games yet
@@ -337,18 +329,18 @@ std::string Num(double v, int decimals = 1) {
 }
 
 // 1234567 as "1,234,567".
-std::string Count(long long v) {
-  std::string digits = std::to_string(v < 0 ? -static_cast<unsigned long long>(v) : v);
+std::string Count(int64_t v) {
+  std::string digits = std::to_string(v < 0 ? -static_cast<uint64_t>(v) : v);
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
   return (v < 0 ? "-" : "") + digits;
 }
 
 // Money as the game writes it: "$41", "-$16".
-std::string Money(long long v) {
+std::string Money(int64_t v) {
   return (v < 0 ? "-$" : "$") + Count(v < 0 ? -v : v);
 }
 
-std::string Plural(long long n, const char* one, const char* many) {
+std::string Plural(int64_t n, const char* one, const char* many) {
   return Count(n) + " " + (n == 1 ? one : many);
 }
 
@@ -444,7 +436,7 @@ std::string Rect(double x, double y, double w, double h, const char* cls, const 
 
 std::string CashChart(const CashSeries& series) {
   const auto& spans = series.Spans();
-  long long lo = series.First(), hi = lo;
+  int64_t lo = series.First(), hi = lo;
   for (const auto& s : spans) {
     lo = std::min(lo, s.lo);
     hi = std::max(hi, s.hi);
@@ -460,7 +452,7 @@ std::string CashChart(const CashSeries& series) {
   const double games = static_cast<double>(series.Games());
   auto x = [&](double game) { return c.X0() + (c.X1() - c.X0()) * game / games; };
   auto end = [&](size_t i) { return std::min(static_cast<double>(i + 1) * series.Width(), games); };
-  long long marks = 0;
+  int64_t marks = 0;
   for (const auto& sp : spans) marks += sp.runStarts ? 1 : 0;
   if (series.Width() > 1) {
     // Each point stands for a span of games: the band shows their lowest and highest cash.
@@ -492,8 +484,7 @@ double ExactPercent(int spots, int hits) {
   return 100.0 * static_cast<double>(DrawsWithHits(spots, hits)) / static_cast<double>(AllDraws());
 }
 
-std::string HitsChart(int spots, const std::array<long long, MAX_SPOTS + 1>& counts,
-                      long long total) {
+std::string HitsChart(int spots, const std::array<int64_t, MAX_SPOTS + 1>& counts, int64_t total) {
   Chart c;
   c.height = 240;
   double top = 0;
@@ -506,7 +497,7 @@ std::string HitsChart(int spots, const std::array<long long, MAX_SPOTS + 1>& cou
       c.Open(std::to_string(spots) + " spots: hits per game", "% of games", PercentLabel);
   const double slot = (c.X1() - c.X0()) / (spots + 1);
   for (int h = 0; h <= spots; ++h) {
-    const long long seen = counts[static_cast<size_t>(h)];
+    const int64_t seen = counts[static_cast<size_t>(h)];
     const double seenPercent = 100.0 * static_cast<double>(seen) / total;
     const double expected = ExactPercent(spots, h);
     const double x = c.X0() + slot * h;
@@ -524,7 +515,7 @@ std::string HitsChart(int spots, const std::array<long long, MAX_SPOTS + 1>& cou
 std::string NumbersChart(const Tally& t) {
   const double expected = static_cast<double>(t.games) * DRAW_SIZE / BOARD_NUMBERS;
   double top = expected;
-  for (long long n : t.drawn) top = std::max(top, static_cast<double>(n));
+  for (int64_t n : t.drawn) top = std::max(top, static_cast<double>(n));
   Chart c;
   c.height = 260;
   c.y = RoundAxis(0, top, 5, 1);
@@ -556,7 +547,7 @@ std::string Summary(const Tally& t) {
     exact += static_cast<double>(t.betOf[static_cast<size_t>(s)]) *
              static_cast<double>(PaidDraws(s)) / static_cast<double>(AllDraws());
   }
-  const long long net = t.won - t.bet;
+  const int64_t net = t.won - t.bet;
   std::string s = "<section>\n<h2>Summary</h2>\n<table class=\"facts\">\n";
   auto row = [&s](const std::string& name, const std::string& value) {
     s += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
@@ -611,8 +602,8 @@ std::string GamesTable(const Tally& t, const ReportLimits& limits) {
   std::string s =
       "<section>\n<h2>Every game</h2>\n<p class=\"note\">The newest first. In the draw, "
       "the numbers of your ticket are <b>bold</b>.";
-  if (t.games > static_cast<long long>(t.newest.size())) {
-    s += " Only the newest " + Count(static_cast<long long>(t.newest.size())) + " of " +
+  if (t.games > static_cast<int64_t>(t.newest.size())) {
+    s += " Only the newest " + Count(static_cast<int64_t>(t.newest.size())) + " of " +
          Count(t.games) + " games are listed; the summary and the charts count them all.";
   }
   (void)limits;
@@ -667,7 +658,7 @@ std::string Frequencies(const Tally& t) {
     s += "<tr>";
     for (int col = 1; col <= 10; ++col) {
       const int n = row * 10 + col;
-      const long long c = t.drawn[static_cast<size_t>(n)];
+      const int64_t c = t.drawn[static_cast<size_t>(n)];
       const char* cls = c > expected + std::sqrt(expected) * 1.5   ? " class=\"more\""
                         : c < expected - std::sqrt(expected) * 1.5 ? " class=\"less\""
                                                                    : "";
@@ -736,18 +727,15 @@ std::string SourceNames(const std::vector<ReportSource>& sources) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return std::filesystem::equivalent(FsPath(a), FsPath(b), error) && !error;
 }
 
 // A file in the page's place that a report wrote (the mark near its start), so it may go.
 bool IsReportPage(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
+  PlainFile file;
+  if (!file.Open(path, PlainFile::Use::Read) || !file.IsRegular()) return false;
   char head[512] = {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const ssize_t got = regular ? ::read(fd, head, sizeof head - 1) : -1;
-  ::close(fd);
+  const int64_t got = file.Read(head, sizeof head - 1);
   return got > 0 && std::strstr(head, PAGE_MARK) != nullptr;
 }
 
@@ -789,7 +777,7 @@ std::string HistoryReportPage(const std::vector<ReportSource>& sources,
       "<span class=\"key\" style=\"background:#1d5fa8\"></span>your games "
       "<span class=\"key\" style=\"background:#e0a030\"></span>the exact odds.</p>\n";
   for (int spots = 1; spots <= MAX_SPOTS; ++spots) {
-    const long long total = t.gamesOf[static_cast<size_t>(spots)];
+    const int64_t total = t.gamesOf[static_cast<size_t>(spots)];
     if (total == 0) continue;
     page += "<h3>" + Plural(spots, "spot", "spots") + ", " + Plural(total, "game", "games") +
             "</h3>\n" + HitsChart(spots, t.hitsOf[static_cast<size_t>(spots)], total);
@@ -807,7 +795,7 @@ void WriteHistoryReport(const std::vector<ReportSource>& sources, const std::str
     }
   }
   std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(pagePath, error)) &&
+  if (std::filesystem::exists(std::filesystem::symlink_status(FsPath(pagePath), error)) &&
       !IsReportPage(pagePath)) {
     throw std::runtime_error(pagePath +
                              " exists and is not a page written by keno --report; name a new "
@@ -815,21 +803,26 @@ void WriteHistoryReport(const std::vector<ReportSource>& sources, const std::str
   }
   const std::string page = HistoryReportPage(sources, limits);
   // Written beside it and renamed over it, so the page is never half there.
-  std::string temporary = pagePath + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw std::runtime_error("cannot write " + pagePath + " (" + ErrnoText() + ")");
+  PlainFile file;
+  std::string temporary;
+  for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
+    temporary = pagePath + "." + std::to_string(std::random_device{}() % 1000000) + ".tmp";
+    if (!file.Open(temporary, PlainFile::Use::CreateNew) && errno != EEXIST) break;
+  }
+  if (!file.IsOpen())
+    throw std::runtime_error("cannot write " + pagePath + " (" + ErrnoText() + ")");
   size_t done = 0;
-  bool ok = ::fchmod(fd, 0644) == 0;
+  bool ok = true;
   while (ok && done < page.size()) {
-    const ssize_t n = ::write(fd, page.data() + done, page.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = file.Write(page.data() + done, page.size() - done);
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
   const std::string why = ErrnoText();
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temporary.c_str(), pagePath.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw std::runtime_error("cannot write " + pagePath + " (" + (ok ? ErrnoText() : why) + ")");
+  ok = file.Close() && ok;
+  if (!ok || !RenameReplacing(temporary, pagePath)) {
+    const std::string reason = ok ? ErrnoText() : why;
+    RemoveFile(temporary);
+    throw std::runtime_error("cannot write " + pagePath + " (" + reason + ")");
   }
 }

@@ -4,11 +4,12 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/system.h"
+
 CivilTime LocalTimeNow() {
   auto wall = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = LocalCalendarOf(seconds);
   double fraction =
       std::chrono::duration<double>(wall - std::chrono::system_clock::from_time_t(seconds)).count();
   CivilTime t;

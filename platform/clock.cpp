@@ -1,7 +1,9 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/host.h"
@@ -89,8 +91,8 @@ void WaitSeconds(float d) {
 std::string SystemDateText() {
   CivilTime start = host->StartTime();
   int y = start.year, m = start.month, d = start.day;
-  long days = static_cast<long>(std::floor(AbsoluteSeconds() / 86400.0));
-  for (long i = 0; i < days; ++i) {
+  int64_t days = static_cast<int64_t>(std::floor(AbsoluteSeconds() / 86400.0));
+  for (int64_t i = 0; i < days; ++i) {
     // The date's year has four digits: the calendar ends on 31 December 9999 and a run
     // that passes its midnight stays on that day rather than wrapping to the year 0000.
     if (y == 9999 && m == 12 && d == 31) break;
@@ -109,10 +111,11 @@ std::string SystemDateText() {
 
 std::string SystemTimeText() {
   double secs = std::fmod(AbsoluteSeconds(), 86400.0);
-  long whole = static_cast<long>(secs);
+  int64_t whole = static_cast<int64_t>(secs);
   // Hundredths of 50 or more round the seconds up, carrying into the hour without a wrap.
-  if (static_cast<long>((secs - whole) * 100) >= 50) ++whole;
+  if (static_cast<int64_t>((secs - whole) * 100) >= 50) ++whole;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  std::snprintf(buf, sizeof buf, "%02" PRId64 ":%02" PRId64 ":%02" PRId64, whole / 3600,
+                whole / 60 % 60, whole % 60);
   return buf;
 }

@@ -1,6 +1,7 @@
 #include "platform/file_faults.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct ArmedFailure {
 struct FaultState {
   std::vector<ArmedFailure> failures;
   bool readOnly = false;
-  long space = -1;
+  int64_t space = -1;
   int stopAt = 0;
   int steps = 0;
   double lockWait = -1;
@@ -30,7 +31,7 @@ void FailNthFileCall(FileCall call, int nth, int err) {
 void SetReadOnlyPlace(bool on) {
   faults.readOnly = on;
 }
-void SetDiskSpace(long bytes) {
+void SetDiskSpace(int64_t bytes) {
   faults.space = bytes;
 }
 void StopAtFileStep(int nth) {
@@ -73,8 +74,8 @@ int FileFaultBefore(FileCall call, bool changesDirectory, size_t* bytes) {
   if (faults.readOnly && changesDirectory) return EROFS;
   if (call == FileCall::Write && bytes && faults.space >= 0) {
     if (faults.space == 0) return ENOSPC;
-    if (static_cast<long>(*bytes) > faults.space) *bytes = static_cast<size_t>(faults.space);
-    faults.space -= static_cast<long>(*bytes);
+    if (static_cast<int64_t>(*bytes) > faults.space) *bytes = static_cast<size_t>(faults.space);
+    faults.space -= static_cast<int64_t>(*bytes);
   }
   return 0;
 }

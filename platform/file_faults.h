@@ -3,6 +3,7 @@
 // so the faults are injected here, at the system calls of platform/files.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The system calls the file layer makes, each counted as one step.
@@ -21,7 +22,7 @@ void FailNthFileCall(FileCall call, int nth, int err);
 void SetReadOnlyPlace(bool on);
 // Writes beyond this many further bytes fail with ENOSPC, a write that crosses the limit
 // writing only what fits. A negative value means unlimited.
-void SetDiskSpace(long bytes);
+void SetDiskSpace(int64_t bytes);
 // Throws SimulatedStop at the nth step from now (nth = 1: the next call).
 void StopAtFileStep(int nth);
 // A copy waits this long for another copy's lock of a file, in place of the usual wait.

@@ -1,34 +1,20 @@
+// The file layer's part that is the same on every system; each system's own calls are in
+// files_posix.cpp and files_windows.cpp.
 #include "platform/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <ctime>
-#include <set>
 
-#include "platform/file_faults.h"
+#include "platform/file_system.h"
 #include "platform/run_time_error.h"
 
-namespace {
-constexpr int ERR_FILE_ALREADY_EXISTS = 58;
-constexpr int ERR_TOO_MANY_FILES = 67;
-constexpr int ERR_DEVICE_UNAVAILABLE = 68;
-constexpr int ERR_PATH_NOT_FOUND = 76;
-
-// The system's error as the DOS error number the game's handler sorts into its classes.
 int DosErrorOf(int err) {
   switch (err) {
     case ENOENT:
       return ERR_FILE_NOT_FOUND;
     case ENOSPC:
+#ifdef EDQUOT  // not every C library has the quota's own number
     case EDQUOT:
+#endif
     case EFBIG:
       return ERR_DISK_FULL;
     case EROFS:
@@ -61,67 +47,19 @@ int DosErrorOf(int err) {
   }
 }
 
-struct Folders {
-  std::map<std::string, std::string> dataPaths;
-  std::string save;
-} folders;
-
-[[noreturn]] void Fail(int err) {
+void Fail(int err) {
   RaiseRunTimeError(DosErrorOf(err));
 }
 
-// An injected fault stands in for the failure of the call it comes before.
 void Check(FileCall call, bool changesDirectory) {
   if (int err = FileFaultBefore(call, changesDirectory)) Fail(err);
 }
 
-// Closes on every way out; Close() reports the error of an explicit close.
-class OpenFile {
- public:
-  OpenFile(const std::string& name, int flags, bool changesDirectory, mode_t mode = 0644) {
-    Check(FileCall::Open, changesDirectory);
-    if (AccessDenied(name)) Fail(EACCES);
-    fd_ = ::open(PathOf(name).c_str(), flags | O_CLOEXEC, mode);
-    if (fd_ < 0) Fail(errno);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int fd() const { return fd_; }
-  void Close() {
-    Check(FileCall::Close, false);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) Fail(errno);
-  }
-
- private:
-  int fd_ = -1;
-};
-
-void WriteAll(const OpenFile& file, const Bytes& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    size_t want = data.size() - done;
-    int err = FileFaultBefore(FileCall::Write, false, &want);
-    if (err > 0) Fail(err);
-    ssize_t n = ::write(file.fd(), data.data() + done, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    done += static_cast<size_t>(n);
-    if (err == STOP_AFTER_WRITE) throw SimulatedStop{FileStepsTaken()};
-  }
-}
-
-void Sync(const OpenFile& file) {
-  Check(FileCall::Fsync, false);
-  if (::fsync(file.fd()) != 0) Fail(errno);
-}
-
+namespace {
+struct Folders {
+  std::map<std::string, std::string> dataPaths;
+  std::string save;
+} folders;
 }  // namespace
 
 void SetFileFolders(std::map<std::string, std::string> dataPaths, std::string saveFolder) {
@@ -129,108 +67,10 @@ void SetFileFolders(std::map<std::string, std::string> dataPaths, std::string sa
 }
 
 std::string PathOf(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
+  if (NamesAFolder(name)) return name;
   auto data = folders.dataPaths.find(name);
   if (data != folders.dataPaths.end()) return data->second;
   return folders.save.empty() ? name : folders.save + "/" + name;
-}
-
-bool FileExists(const std::string& name) {
-  struct stat st;
-  return ::stat(PathOf(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::optional<FileIdentity> IdentityOf(const std::string& name) {
-  struct stat st;
-  if (::stat(PathOf(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                      static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
-                      static_cast<int64_t>(st.st_mtim.tv_nsec)};
-}
-
-namespace {
-// Appends up to `count` bytes read from `offset`; fewer only at the end of the file.
-void ReadAt(const OpenFile& file, off_t offset, size_t count, Bytes& into) {
-  uint8_t chunk[65536];
-  size_t done = 0;
-  while (done < count) {
-    Check(FileCall::Read, false);
-    ssize_t n = ::pread(file.fd(), chunk, std::min(sizeof chunk, count - done),
-                        offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    if (n == 0) break;
-    into.insert(into.end(), chunk, chunk + n);
-    done += static_cast<size_t>(n);
-  }
-}
-
-// Opened without blocking (a named pipe would otherwise wait for a writer) and checked: a
-// folder is as missing as no file at all, and anything else that is no regular file is refused.
-struct OpenedForReading {
-  OpenFile file;
-  struct stat st;
-  OpenedForReading(const std::string& name, int refusedError, int unreadableError)
-      : file(Opened(name, unreadableError)) {
-    if (::fstat(file.fd(), &st) != 0) Fail(errno);
-    if (S_ISDIR(st.st_mode)) RaiseRunTimeError(ERR_FILE_NOT_FOUND);
-    if (!S_ISREG(st.st_mode)) RaiseRunTimeError(refusedError);
-  }
-  static OpenFile Opened(const std::string& name, int unreadableError) {
-    try {
-      return OpenFile(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, false);
-    } catch (const RunTimeError& e) {
-      if (unreadableError != 0 && e.number != ERR_FILE_NOT_FOUND)
-        RaiseRunTimeError(unreadableError);
-      throw;
-    }
-  }
-};
-}  // namespace
-
-Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError, int unreadableError) {
-  OpenedForReading opened(name, refusedError, unreadableError);
-  if (static_cast<uintmax_t>(opened.st.st_size) > cap) RaiseRunTimeError(refusedError);
-  Bytes data;
-  data.reserve(static_cast<size_t>(opened.st.st_size));
-  try {
-    // One byte past the cap tells a file that grew while it was read.
-    ReadAt(opened.file, 0, cap + 1, data);
-  } catch (const RunTimeError&) {
-    if (unreadableError != 0) RaiseRunTimeError(unreadableError);
-    throw;
-  }
-  if (data.size() > cap) RaiseRunTimeError(refusedError);
-  opened.file.Close();
-  return data;
-}
-
-FileEnds ReadFileEnds(const std::string& name, size_t head, size_t tail, int refusedError) {
-  OpenedForReading opened(name, refusedError, 0);
-  FileEnds ends;
-  const auto size = static_cast<uintmax_t>(opened.st.st_size);
-  if (size <= head + tail) {
-    // Read to the end, whatever the size said: a file that grew meanwhile keeps its new end.
-    ReadAt(opened.file, 0, head + tail + 1, ends.head);
-    ends.whole = ends.head.size() <= head + tail;
-    if (ends.whole) {
-      opened.file.Close();
-      return ends;
-    }
-    ends.head.resize(head);
-  } else {
-    ReadAt(opened.file, 0, head, ends.head);
-    ends.whole = false;
-  }
-  struct stat now;
-  if (::fstat(opened.file.fd(), &now) != 0) Fail(errno);
-  const off_t from =
-      std::max<off_t>(static_cast<off_t>(head), now.st_size - static_cast<off_t>(tail));
-  ReadAt(opened.file, from, tail, ends.tail);
-  opened.file.Close();
-  return ends;
 }
 
 std::optional<Bytes> ReadFileBytes(const std::string& name, size_t cap) {
@@ -241,142 +81,14 @@ std::optional<Bytes> ReadFileBytes(const std::string& name, size_t cap) {
   }
 }
 
-namespace {
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FolderOrHere(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  return folder.empty() ? "." : folder;
-}
-
-// The kernel's rule for links in shared folders (fs.protected_symlinks), whether or not the
-// kernel applies it: in a sticky, world-writable folder a link is followed only when it is
-// the follower's own or the folder owner's. Anyone may plant a link in such a folder, and one
-// left there by another user must not make the player write over that user's victim.
-bool MayFollow(const std::string& link, const struct stat& linkStat) {
-  struct stat folder;
-  if (::stat(FolderOrHere(link).c_str(), &folder) != 0) return true;
-  const mode_t shared = S_ISVTX | S_IWOTH;
-  return (folder.st_mode & shared) != shared || linkStat.st_uid == ::geteuid() ||
-         linkStat.st_uid == folder.st_uid;
-}
-
-// Said once for each link: the error prompt cannot say which file or why.
-void SayPlantedLink(const std::string& link) {
-  static std::set<std::string> said;
-  if (said.insert(link).second) {
-    std::fprintf(stderr,
-                 "keno: %s is a link in a shared folder that belongs neither to you nor to the "
-                 "folder's owner; the game does not write through it\n",
-                 link.c_str());
-  }
-}
-
-// The file a name finally stands for, following symbolic links (a relative link from the
-// link's own folder). A name that is no link stands for itself. A link the kernel's rule for
-// shared folders would not follow is a bad file name.
-std::string FinalTarget(const std::string& name) {
-  constexpr int MAX_LINKS = 40;
-  std::string path = name;
-  for (int hop = 0; hop < MAX_LINKS; ++hop) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (!MayFollow(path, st)) {
-      SayPlantedLink(path);
-      RaiseRunTimeError(ERR_BAD_FILE_NAME);
-    }
-    std::string target(4096, '\0');
-    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) Fail(errno);
-    if (static_cast<size_t>(n) >= target.size()) Fail(ENAMETOOLONG);
-    target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' ? target : FolderOf(path) + target;
-  }
-  Fail(ELOOP);
-}
-
-// Each writer makes its copy under a name of its own, so two copies of the program never write
-// through one temporary file.
-std::string TemporaryName(const std::string& target) {
-  return target + "." + std::to_string(::getpid()) + ".tmp";
-}
-
-bool ProcessGone(long pid) {
-  return pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-}
-
-// Copies left behind by writers that were stopped dead (killed, a power cut) before their
-// rename: those of processes that no longer run, and the unnumbered name of earlier versions.
-void RemoveStaleTemporaries(const std::string& target) {
-  const std::string folder = FolderOf(target);
-  const std::string base = target.substr(folder.size()) + ".";
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string entryName = entry->d_name;
-    bool stale = entryName == base + "tmp";
-    if (entryName.size() > base.size() + 4 && entryName.compare(0, base.size(), base) == 0 &&
-        entryName.compare(entryName.size() - 4, 4, ".tmp") == 0) {
-      const std::string pid = entryName.substr(base.size(), entryName.size() - base.size() - 4);
-      stale = pid.size() < 10 && pid.find_first_not_of("0123456789") == std::string::npos &&
-              ProcessGone(std::stol(pid));
-    }
-    if (stale) ::unlink((folder + entryName).c_str());
-  }
-  ::closedir(dir);
-}
-
-// A copy renamed over the old file, so at every moment the name holds the old file or the new
-// one, never a part. With flush the copy is on the disk before its name replaces the old one,
-// so this holds across a crash of the machine too; the directory itself is not flushed:
-// losing the rename in a crash leaves the old file, which is whole.
-void ReplaceFile(const std::string& name, const Bytes& data, bool flush) {
-  const std::string target = FinalTarget(PathOf(name));
-  // Only a regular file is replaced: a name that stands for a folder, a pipe or a device (a
-  // link to /dev/zero, say) is a bad file name, not a place to put a file.
-  struct stat st;
-  const bool replacing = ::stat(target.c_str(), &st) == 0;
-  if (replacing && !S_ISREG(st.st_mode)) RaiseRunTimeError(ERR_BAD_FILE_NAME);
-  RemoveStaleTemporaries(target);
-  const std::string temp = TemporaryName(target);
-  try {
-    // The copy of a file that exists is the owner's alone until it has the old file's owner
-    // and mode, so a private file is never readable by others on the way.
-    OpenFile file(temp, O_WRONLY | O_CREAT | O_EXCL, true, replacing ? 0600 : 0644);
-    WriteAll(file, data);
-    if (replacing) {
-      // Another owner is kept where the system allows it (root, or a group of the player's);
-      // the owner first, as a change of owner clears the set-id bits of the mode.
-      if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-          ::fchown(file.fd(), st.st_uid, st.st_gid) != 0 &&
-          ::fchown(file.fd(), static_cast<uid_t>(-1), st.st_gid) != 0) {
-        // Neither: the new file is the player's, with the old file's mode.
-      }
-      if (::fchmod(file.fd(), st.st_mode & 07777) != 0) Fail(errno);
-    }
-    if (flush) Sync(file);
-    file.Close();
-    Check(FileCall::Rename, true);
-    if (::rename(temp.c_str(), target.c_str()) != 0) Fail(errno);
-  } catch (const RunTimeError&) {
-    // The old file is untouched; only the half-made copy goes.
-    ::unlink(temp.c_str());
-    throw;
-  }
-}
-}  // namespace
-
 void WriteFileAtomic(const std::string& name, const Bytes& data) {
-  ReplaceFile(name, data, true);
+  ReplaceWholeFile(name, data, true);
 }
 
 // Nothing reads the screen-save file back, and a flush costs more than the whole screen it
 // serves.
 void WriteScratchFile(const std::string& name, const Bytes& data) {
-  ReplaceFile(name, data, false);
+  ReplaceWholeFile(name, data, false);
 }
 
 void AppendFileBytes(const std::string& name, const Bytes& data, size_t cap, int refusedError) {
@@ -385,67 +97,4 @@ void AppendFileBytes(const std::string& name, const Bytes& data, size_t cap, int
   Bytes whole = FileExists(name) ? ReadWholeFile(name, cap, refusedError) : Bytes{};
   whole.insert(whole.end(), data.begin(), data.end());
   WriteFileAtomic(name, whole);
-}
-
-void DeleteFileIfExists(const std::string& name) {
-  // A folder by the name is no file: there is none to delete.
-  struct stat st;
-  if (::lstat(PathOf(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-  Check(FileCall::Unlink, true);
-  if (::unlink(PathOf(name).c_str()) != 0 && errno != ENOENT) Fail(errno);
-}
-
-namespace {
-// How long a copy waits for another copy's read-change-write of a file: far longer than one
-// takes, short enough that a copy stuck at an error prompt with the lock soon gets this copy
-// its own prompt.
-constexpr double LOCK_WAIT_SECONDS = 10;
-
-double MonotonicSeconds() {
-  timespec ts;
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-}  // namespace
-
-FileLock::FileLock(const std::string& name) {
-  // The lock is on the folder the file is in (the link's target's folder for a link): it
-  // is there as long as the file can be, so no lock file is made or left behind, and every
-  // copy that writes the file locks the same folder.
-  const std::string target = FinalTarget(PathOf(name));
-  // A folder in the file's place: the file can be neither read nor made, so there is nothing
-  // to change under the lock.
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    RaiseRunTimeError(ERR_BAD_FILE_NAME);
-  }
-  const std::string folder = FolderOrHere(target);
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-  if (fd_ < 0) return;
-  // The other copy is a real process on the real clock, whatever clock this one runs on, so
-  // this wait sleeps in real time, a little longer each try.
-  const double limit = MonotonicSeconds() + LockWaitSeconds(LOCK_WAIT_SECONDS);
-  long pauseNs = 1'000'000;
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK || errno == EINTR;
-    if (!held || MonotonicSeconds() >= limit) {
-      ::close(fd_);
-      fd_ = -1;
-      // A file system without locks leaves the copies to their own care, as before.
-      if (!held) return;
-      RaiseRunTimeError(ERR_DISK_NOT_READY);
-    }
-    timespec pause{0, pauseNs};
-    ::nanosleep(&pause, nullptr);
-    pauseNs = std::min(pauseNs * 2, 50'000'000L);
-  }
-}
-
-FileLock::~FileLock() {
-  // Closing the folder would release the lock too; said outright, a lock that is not the
-  // folder's own (the browser's, across its tabs) is released as well.
-  if (fd_ >= 0) {
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-  }
 }

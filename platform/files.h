@@ -71,7 +71,7 @@ void AppendFileBytes(const std::string& name, const Bytes& data, size_t cap, int
 // Deletes the file when it exists; a folder by the name is left alone, as no file.
 void DeleteFileIfExists(const std::string& name);
 
-// An advisory lock (flock) on the folder of the file, or of a link's target: copies of the
+// An advisory lock on the folder of the file, or of a link's target: copies of the
 // program that hold it take turns at a read-change-write of the file, and nothing is left on
 // disk. Waits a bounded time for another copy, then raises ERR_DISK_NOT_READY; raises
 // ERR_BAD_FILE_NAME for a link the file may not be written through or a folder in its place. Where
@@ -85,5 +85,6 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
  private:
-  int fd_ = -1;
+  // The system's own: a file descriptor, or a handle (-1: no lock taken).
+  intptr_t lock_ = -1;
 };

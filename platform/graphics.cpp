@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -199,6 +200,6 @@ void PrintText(const std::string& text, bool lineEnd) {
   }
 }
 
-void PrintNumber(const std::string& picture, long value) {
+void PrintNumber(const std::string& picture, int64_t value) {
   PrintText(FormatPicture(picture, value), false);
 }

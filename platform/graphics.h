@@ -29,6 +29,6 @@ void SetPrintColour(int colour);
 void MoveTextCursor(int row, int column);
 void PrintText(const std::string& text, bool lineEnd);
 // Picture such as "#####", "#####.##" or "#####,.##".
-void PrintNumber(const std::string& picture, long value);
+void PrintNumber(const std::string& picture, int64_t value);
 // One 8x16 cell at pixel (x, y): glyph pixels in fg, the rest in bg.
 void DrawCellGlyph(int x, int y, uint8_t ch, int fg, int bg);

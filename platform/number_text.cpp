@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-std::string NumberText(long value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+std::string NumberText(int64_t value) {
+  std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
   return (value < 0 ? "-" : " ") + digits;
 }
 
@@ -45,7 +46,7 @@ std::string NumberTextSingle(float value) {
   return sign + text;
 }
 
-std::string FormatPicture(const std::string& picture, long value) {
+std::string FormatPicture(const std::string& picture, int64_t value) {
   int before = 0, decimals = 0;
   bool comma = false, point = false;
   for (char c : picture) {
@@ -58,7 +59,7 @@ std::string FormatPicture(const std::string& picture, long value) {
     }
   }
   int positions = before + (comma ? 1 : 0);
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
   if (comma) {
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
   }

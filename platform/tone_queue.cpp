@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 #include "platform/clock.h"
@@ -28,7 +29,7 @@ struct Entry {
 struct ToneQueue {
   double epoch = 0;       // host time of step 0
   double exactSteps = 0;  // end of the queued sound in exact steps from the epoch
-  long long endStep = 0;  // the same, rounded to the grid
+  int64_t endStep = 0;    // the same, rounded to the grid
   std::deque<Entry> entries;
   bool foreground = true;
 

@@ -1,5 +1,7 @@
 #include "records/clock_texts.h"
 
+#include <cstdint>
+
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/number_text.h"
@@ -39,7 +41,7 @@ std::string CountText(float minutes) {
 }  // namespace
 
 void FormatDateText(std::string& text) {
-  long month = RoundedValue(Mid(text, 1, 2));
+  int64_t month = RoundedValue(Mid(text, 1, 2));
   std::string name = month >= 1 && month <= 12 ? MONTH_NAMES[month - 1] : "";
   text = name + Mid(text, 4, 2) + ", " + Right(text, 4);
 }
@@ -54,7 +56,7 @@ std::string PlayingTimeLine(float now, float startTime) {
 
 void ShowPlayingTime(std::string& text, float startTime) {
   float now = ClockSeconds();
-  long hour = RoundedValue(Mid(text, 1, 2));
+  int64_t hour = RoundedValue(Mid(text, 1, 2));
   std::string minutesText = Mid(text, 4, 2);
   std::string suffix = "am";
   if (hour > 12) {

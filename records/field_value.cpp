@@ -1,6 +1,7 @@
 #include "records/field_value.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/run_time_error.h"
 
@@ -73,8 +74,8 @@ bool HasRoundedValue(const std::string& text) {
   return std::fabs(std::nearbyint(DecimalValue(text))) <= LARGEST_WHOLE;
 }
 
-long RoundedValue(const std::string& text) {
+int64_t RoundedValue(const std::string& text) {
   double v = std::nearbyint(DecimalValue(text));
   if (!(std::fabs(v) <= LARGEST_WHOLE)) RaiseRunTimeError(ERR_OVERFLOW);
-  return static_cast<long>(v);
+  return static_cast<int64_t>(v);
 }

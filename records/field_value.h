@@ -3,11 +3,12 @@
 // number, and a text without a number is worth 0.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 double DecimalValue(const std::string& text);
 // The value rounded to a whole number (halves to the even neighbour). Our figures are wider
 // than the 16 bits of old, but a value beyond 15 digits still raises the overflow error.
-long RoundedValue(const std::string& text);
+int64_t RoundedValue(const std::string& text);
 // Whether RoundedValue gives a value rather than raising the overflow error.
 bool HasRoundedValue(const std::string& text);

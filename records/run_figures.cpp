@@ -1,10 +1,12 @@
 #include "records/run_figures.h"
 
+#include <cstdint>
+
 namespace {
-long betSum = 0, betCount = 0, winSum = 0;
+int64_t betSum = 0, betCount = 0, winSum = 0;
 }
 
-void TallyBets(long& amount, long& count) {
+void TallyBets(int64_t& amount, int64_t& count) {
   if (amount != 0) {
     betSum += amount;
     ++betCount;
@@ -16,7 +18,7 @@ void TallyBets(long& amount, long& count) {
   }
 }
 
-void TallyWins(long& amount) {
+void TallyWins(int64_t& amount) {
   if (amount != 0) {
     winSum += amount;
     amount = 0;

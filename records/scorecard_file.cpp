@@ -1,6 +1,7 @@
 #include "records/scorecard_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,7 @@ std::vector<std::string> ReadScorecardLines(ScorecardLines& lines, int count) {
 
 // The dollars won of a line: the value of the text before its first separator. A line
 // without one has no key.
-long KeyOf(const std::string& line) {
+int64_t KeyOf(const std::string& line) {
   size_t separator = line.find(FIELD_SEPARATOR);
   if (separator == std::string::npos) RaiseRunTimeError(ERR_ILLEGAL_FUNCTION_CALL);
   return RoundedValue(line.substr(0, separator));
@@ -102,7 +103,7 @@ bool HasKey(const std::string& line) {
 // already in order this inserts entry 21 and leaves the weakest line in entry 21. The keys are
 // taken once, in table order, so a line without a key stops the pass before anything moves.
 void RankPass(ScorecardLines& lines) {
-  std::array<long, READ_LINES + 1> keys{};
+  std::array<int64_t, READ_LINES + 1> keys{};
   for (int i = 1; i <= READ_LINES; ++i) keys[i] = KeyOf(lines[i]);
   for (int i = 1; i <= KEPT_LINES; ++i) {
     for (int j = i + 1; j <= READ_LINES; ++j) {
@@ -123,7 +124,7 @@ void WriteScorecard(const ScorecardLines& lines) {
 
 std::string RecordLine(const RunFigures& run) {
   std::string line = NumberText(run.totalWon);
-  for (long figure : {run.gamesPlayed, run.totalPicks, run.totalHits, run.totalBet}) {
+  for (int64_t figure : {run.gamesPlayed, run.totalPicks, run.totalHits, run.totalBet}) {
     line += FIELD_SEPARATOR + NumberText(figure);
   }
   return line + FIELD_SEPARATOR + run.recordDateText;

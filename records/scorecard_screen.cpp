@@ -1,5 +1,6 @@
 #include "records/scorecard_screen.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "platform/colours.h"
@@ -34,15 +35,15 @@ constexpr Tile BRICK_TILE = {{
 }};
 
 struct Sums {
-  long games = 0, picks = 0, hits = 0, bets = 0, wins = 0;
+  int64_t games = 0, picks = 0, hits = 0, bets = 0, wins = 0;
 };
 
-std::string Count(long n, const char* one, const char* many) {
+std::string Count(int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // One row read out: the counts, then the money.
-std::string Figures(long games, long picks, long hits, long bets, long wins) {
+std::string Figures(int64_t games, int64_t picks, int64_t hits, int64_t bets, int64_t wins) {
   return Count(games, "game", "games") + ", " + Count(picks, "pick", "picks") + ", " +
          Count(hits, "hit", "hits") + ", bet " + std::to_string(bets) + ", won " +
          std::to_string(wins) + ".";
@@ -53,14 +54,14 @@ void PrintAt(int row, int column, const std::string& text) {
   PrintText(text, false);
 }
 
-void PrintNumberAt(int row, int column, const std::string& picture, long value) {
+void PrintNumberAt(int row, int column, const std::string& picture, int64_t value) {
   MoveTextCursor(row, column);
   PrintNumber(picture, value);
 }
 
 // The figures of one row or of the totals, in the colour already set.
-void PrintFigures(int row, long games, long picks, long hits, long bets, long wins) {
-  const long counts[3] = {games, picks, hits};
+void PrintFigures(int row, int64_t games, int64_t picks, int64_t hits, int64_t bets, int64_t wins) {
+  const int64_t counts[3] = {games, picks, hits};
   for (int k = 0; k < 3; ++k) PrintNumberAt(row, COUNT_COLUMNS[k], "#####", counts[k]);
   PrintAt(row, BETS_SIGN_COLUMN, "$");
   PrintNumberAt(row, BETS_COLUMN, "#####,.##", bets);
@@ -117,7 +118,7 @@ bool PrintRow(int i, const std::string& line, Sums& sums) {
   // A placeholder, or a run dated on the placeholder's day, is shown in grey.
   SetPrintColour(date == PLACEHOLDER_DATE ? LIGHT_GREY : WHITE);
   PrintAt(row, 6, date);
-  long games = 0, picks = 0, hits = 0, bets = 0, wins = 0;
+  int64_t games = 0, picks = 0, hits = 0, bets = 0, wins = 0;
   RunStep([&] {
     games = RoundedValue(f.games);
     picks = RoundedValue(f.picks);

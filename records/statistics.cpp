@@ -1,5 +1,6 @@
 #include "records/statistics.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
@@ -56,7 +57,7 @@ void DrawWedge(int y) {
 }
 
 // The panel as words; the verdict loses the runs of blanks set for the eye.
-void SayStatistics(long bet, long games, long won) {
+void SayStatistics(int64_t bet, int64_t games, int64_t won) {
   if (!Narrating()) return;
   NarrateScreen("Statistics", "Statistics: any key returns to the game.");
   Narrate("Bet " + std::to_string(bet) + " dollars in " + std::to_string(games) +
@@ -70,7 +71,7 @@ void SayStatistics(long bet, long games, long won) {
   Narrate(verdict);
 }
 
-void PrintFigure(int row, const std::string& picture, long value) {
+void PrintFigure(int row, const std::string& picture, int64_t value) {
   MoveTextCursor(row, VALUE_COLUMN);
   PrintNumber(picture, value);
 }
@@ -109,14 +110,14 @@ void DrawHeading(float startTime) {
 }
 
 // Dollars bet, games played, dollars won and cash on hand, each with its wedge and box.
-void DrawFigures(long& bet, long& won) {
+void DrawFigures(int64_t& bet, int64_t& won) {
   DrawPlate(202, 294);
   DrawValueBox(206);
   for (int y = 223; y <= 287; y += 32) DrawWedge(y);
   DrawValueBox(238);
   DrawValueBox(270);
   SetTextInk(WHITE);
-  long games = 0;
+  int64_t games = 0;
   bet = 0;
   TallyBets(bet, games);
   DrawText(195, 214, "Total DOLLARS BET:");
@@ -141,7 +142,7 @@ void DrawFigures(long& bet, long& won) {
 }
 }  // namespace
 
-const char* StatisticsVerdict(long won, long bet) {
+const char* StatisticsVerdict(int64_t won, int64_t bet) {
   if (won < bet) return "Uh oh, methinks you're losing the battle.";
   if (won == bet) return "You're running dead even, not too bad, Dude.";
   return "Guess what?  You're ahead of the game!  Wow.";
@@ -154,7 +155,7 @@ void ShowStatistics(float startTime) {
   RunStep([&] { SaveMemoryImage(SCREEN_SAVE_FILE, saved, SCREEN_SAVE_BYTES); });
   DrawPanel();
   DrawHeading(startTime);
-  long bet = 0, won = 0;
+  int64_t bet = 0, won = 0;
   DrawFigures(bet, won);
   DrawCentred(380, StatisticsVerdict(won, bet), 15);
   PlaySoundEffect(SoundEffect::Refused);

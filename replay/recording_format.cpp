@@ -1,7 +1,9 @@
 #include "replay/recording_format.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -14,13 +16,13 @@ const char CLOSED_START[] = "// window closed in wait ";
 }  // namespace
 
 std::string TimeOfDayText(double secondsSinceMidnight) {
-  constexpr long long DAY_MICROS = 86400LL * 1000000;
-  const long long micros =
-      std::clamp(std::llround(secondsSinceMidnight * 1e6), 0LL, DAY_MICROS - 1);
-  const long long s = micros / 1000000;
+  constexpr int64_t DAY_MICROS = 86400LL * 1000000;
+  const int64_t micros =
+      std::clamp<int64_t>(std::llround(secondsSinceMidnight * 1e6), 0, DAY_MICROS - 1);
+  const int64_t s = micros / 1000000;
   char text[96];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%06lld", s / 3600, s / 60 % 60, s % 60,
-                micros % 1000000);
+  std::snprintf(text, sizeof text, "%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%06" PRId64, s / 3600,
+                s / 60 % 60, s % 60, micros % 1000000);
   return text;
 }
 
@@ -46,7 +48,7 @@ std::optional<RecordingStart> ReadRecordingHeader(const std::string& text) {
   return start;
 }
 
-std::string DrawComment(long game, const Draw& draw) {
+std::string DrawComment(int64_t game, const Draw& draw) {
   std::string line = DRAW_START + std::to_string(game) + DRAW_MIDDLE;
   for (int n : draw) line += " " + std::to_string(n);
   return line;
@@ -59,11 +61,11 @@ std::optional<std::vector<Draw>> ReadRecordedDraws(const std::string& text, std:
   for (int number = 1; std::getline(lines, line); ++number) {
     if (line.rfind(DRAW_START, 0) != 0 || line.find(DRAW_MIDDLE) == std::string::npos) continue;
     std::istringstream in(line.substr(sizeof DRAW_START - 1));
-    long game = 0;
+    int64_t game = 0;
     std::string drawn;
     Draw draw{};
     bool ok = (in >> game >> drawn) && drawn == DRAW_MIDDLE + 1 &&
-              game == static_cast<long>(draws.size()) + 1;
+              game == static_cast<int64_t>(draws.size()) + 1;
     for (int& n : draw) ok = ok && (in >> n) && n >= 1 && n <= BOARD_NUMBERS;
     std::string rest;
     if (!ok || (in >> rest)) {
@@ -76,16 +78,16 @@ std::optional<std::vector<Draw>> ReadRecordedDraws(const std::string& text, std:
   return draws;
 }
 
-std::string ClosedComment(long wait) {
+std::string ClosedComment(int64_t wait) {
   return CLOSED_START + std::to_string(wait);
 }
 
-long ClosedInWait(const std::string& text) {
+int64_t ClosedInWait(const std::string& text) {
   const size_t at = text.rfind(CLOSED_START);
   if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) return 0;
   const std::string digits = text.substr(at + sizeof CLOSED_START - 1, 12);
   char* end = nullptr;
-  const long wait = std::strtol(digits.c_str(), &end, 10);
+  const int64_t wait = std::strtoll(digits.c_str(), &end, 10);
   return end != digits.c_str() && (*end == 0 || *end == '\n' || *end == '\r') && wait > 0 ? wait
                                                                                           : 0;
 }

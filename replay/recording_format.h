@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,12 +33,12 @@ std::optional<RecordingStart> ReadRecordingHeader(const std::string& text);
 
 // The last line of a session whose window was closed (or that was told to stop) during the
 // program's Nth wait: "// window closed in wait N".
-std::string ClosedComment(long wait);
+std::string ClosedComment(int64_t wait);
 // N from that line; 0 when the recording has none.
-long ClosedInWait(const std::string& text);
+int64_t ClosedInWait(const std::string& text);
 
 using Draw = std::array<int, DRAW_SIZE>;
-std::string DrawComment(long game, const Draw& draw);
+std::string DrawComment(int64_t game, const Draw& draw);
 // The recorded draws in game order (game 1 first). A draw line that does not read as one is
 // reported through error with its line number.
 std::optional<std::vector<Draw>> ReadRecordedDraws(const std::string& text, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "platform/system.h"
 #include "replay/live_keys.h"
 #include "replay/recording_format.h"
 
@@ -30,7 +32,7 @@ double After(double from, const std::string& text) {
 
 RecordingHost::RecordingHost(Host& live, CivilTime start, const std::string& path, bool exactTimes)
     : live_(live), start_(start), path_(path), exactTimes_(exactTimes) {
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OpenStdioFile(path, "wb");
   if (file_ == nullptr) {
     throw std::runtime_error("cannot create the recording " + path + " (" + std::strerror(errno) +
                              ")");
@@ -54,7 +56,7 @@ void RecordingHost::WriteLine(const std::string& line) {
   }
 }
 
-void RecordingHost::NoteDraw(long game) {
+void RecordingHost::NoteDraw(int64_t game) {
   WriteLine(DrawComment(game, CurrentDraw()));
 }
 
@@ -75,7 +77,7 @@ std::string RecordingHost::WaitText(double& at) const {
   }
   // A key that came while the program was busy, or a time no decimal reaches: the first
   // microsecond the replay reaches after now.
-  long long micros = static_cast<long long>(std::ceil((now_ - lastPress_) * 1e6));
+  int64_t micros = static_cast<int64_t>(std::ceil((now_ - lastPress_) * 1e6));
   std::string text;
   for (micros = micros < 0 ? 0 : micros;; ++micros) {
     text = Fixed(static_cast<double>(micros) / 1e6, 6);

@@ -8,6 +8,7 @@
 // the same keys at the same clock readings, in the same ticks, on the same side of every draw.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -34,7 +35,7 @@ class RecordingHost : public Host {
   void StopSound(double at) override { live_.StopSound(at); }
 
   // After each game: the comment with its draw.
-  void NoteDraw(long game);
+  void NoteDraw(int64_t game);
 
  private:
   struct Arrival {
@@ -56,5 +57,5 @@ class RecordingHost : public Host {
   std::deque<Arrival> arrivals_;
   double now_ = 0;
   double lastPress_ = 0;
-  long waits_ = 0;  // the program's waits so far, for the moment the window closes
+  int64_t waits_ = 0;  // the program's waits so far, for the moment the window closes
 };

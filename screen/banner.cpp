@@ -1,5 +1,7 @@
 #include "screen/banner.h"
 
+#include <cstdint>
+
 #include "platform/colours.h"
 #include "platform/graphics.h"
 #include "screen/draw_macro.h"
@@ -61,12 +63,12 @@ void DrawMeterBoxes() {
   });
 }
 
-void PrintCash(long cash) {
+void PrintCash(int64_t cash) {
   MoveTextCursor(4, 4);
   PrintNumber("#####", cash);
 }
 
-void PrintGameCount(long gameNumber) {
+void PrintGameCount(int64_t gameNumber) {
   MoveTextCursor(4, 75);
   PrintNumber("###", gameNumber);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "tests/test_support.h"
 #include "window/sdl_host.h"
 
 namespace {
@@ -117,10 +118,10 @@ TEST(AudioDeviceLife, ASlowDeviceNeverHoldsUpAKey) {
   ResetMachine();
   DeviceLog log;
   log.blocks = true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SetEnvironment("SDL_VIDEODRIVER", "offscreen");
   std::string error;
   auto window = MakeSdlHost(error, {}, {}, std::make_unique<FakeDevice>(log));
-  unsetenv("SDL_VIDEODRIVER");
+  SetEnvironment("SDL_VIDEODRIVER", nullptr);
   if (!window) GTEST_SKIP() << "no offscreen display: " << error;
 
   // The first sound opens the device; a key while it is still opening comes through.

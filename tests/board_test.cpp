@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "game/game_state.h"
@@ -210,7 +211,7 @@ void ExpectCells(int column, const std::string& text) {
 TEST_F(BoardTest, MetersPrintRightAlignedWithSignAndOverflow) {
   SetPrintColour(14);
   const struct {
-    long value;
+    int64_t value;
     bool cash;
     int column;
     std::string cells;

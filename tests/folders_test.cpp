@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -30,16 +31,26 @@ struct FoldersTest : ::testing::Test {
                             "moved/share/glimra-keno", "nowhere/bin", "home"}) {
       fs::create_directories(R + "/" + dir);
     }
-    fs::copy(DataDir(), R + "/play");
-    fs::copy(DataDir(), R + "/usr/share/glimra-keno");
-    fs::copy(DataDir(), R + "/moved/share/glimra-keno");
+    for (const std::string& dir :
+         {R + "/play", Installed("usr/bin/keno"), Installed("moved/bin/keno")}) {
+      fs::create_directories(dir);
+      for (const auto& entry : fs::directory_iterator(DataDir())) {
+        if (entry.is_regular_file())
+          fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string());
+      }
+    }
   }
   void TearDown() override { SetFileFolders({}, ""); }
+  // Where the program at R/program finds installed data: R/usr/share/glimra-keno for
+  // R/usr/bin/keno on POSIX systems, R/usr/bin on Windows.
+  std::string Installed(const std::string& program) const {
+    return InstalledDataFolder(R + "/" + program, "glimra-keno");
+  }
   FolderFacts Facts(const std::string& cwd, const std::string& program) const {
     FolderFacts f;
     f.currentDir = R + "/" + cwd;
     f.programPath = R + "/" + program;
-    f.home = R + "/home";
+    f.playerFiles = R + "/home/.local/share";
     return f;
   }
 };
@@ -52,22 +63,18 @@ TEST_F(FoldersTest, DataAndSaveFoldersInSearchOrder) {
     std::string dataFolder, save;
   } cases[] = {
       {"data in the current folder", Facts("play", "usr/bin/keno"), R + "/play", ""},
-      {"data installed", Facts("empty", "usr/bin/keno"), R + "/usr/share/glimra-keno", xdg},
-      {"installed tree moved", Facts("empty", "moved/bin/keno"), R + "/moved/share/glimra-keno",
-       xdg},
-      {"--data-dir", Facts("empty", "usr/bin/keno"), R + "/moved/share/glimra-keno", xdg},
+      {"data installed", Facts("empty", "usr/bin/keno"), Installed("usr/bin/keno"), xdg},
+      {"installed tree moved", Facts("empty", "moved/bin/keno"), Installed("moved/bin/keno"), xdg},
+      {"--data-dir", Facts("empty", "usr/bin/keno"), Installed("moved/bin/keno"), xdg},
       {"--data-dir naming the current folder", Facts("play", "usr/bin/keno"), ".", ""},
       {"--save-dir", Facts("play", "usr/bin/keno"), R + "/play", R + "/saves"},
-      {"XDG_DATA_HOME", Facts("empty", "usr/bin/keno"), R + "/usr/share/glimra-keno",
+      {"another player's folder", Facts("empty", "usr/bin/keno"), Installed("usr/bin/keno"),
        R + "/xdg/glimra-keno"},
-      {"relative XDG_DATA_HOME ignored", Facts("empty", "usr/bin/keno"),
-       R + "/usr/share/glimra-keno", xdg},
   };
-  cases[3].facts.dataDir = R + "/moved/share/glimra-keno";
+  cases[3].facts.dataDir = Installed("moved/bin/keno");
   cases[4].facts.dataDir = ".";
   cases[5].facts.saveDir = R + "/saves";
-  cases[6].facts.xdgDataHome = R + "/xdg";
-  cases[7].facts.xdgDataHome = "xdg";
+  cases[6].facts.playerFiles = R + "/xdg";
   fs::current_path(R + "/play");  // for the "." of --data-dir
   for (const Case& c : cases) {
     Folders f = FindFolders(c.facts);
@@ -83,8 +90,10 @@ TEST_F(FoldersTest, DataAndSaveFoldersInSearchOrder) {
 // Played from inside the installed data folder (as root too, who could write there), the
 // player's files go to the player's own folder, and one line says so.
 TEST_F(FoldersTest, InstalledDataFolderAsCurrentFolderIsNotWrittenTo) {
-  Folders f = FindFolders(Facts("usr/share/glimra-keno", "usr/bin/keno"));
-  EXPECT_EQ(f.dataPaths["NOISE.BMR"], R + "/usr/share/glimra-keno/NOISE.BMR");
+  FolderFacts facts = Facts("", "usr/bin/keno");
+  facts.currentDir = Installed("usr/bin/keno");
+  Folders f = FindFolders(facts);
+  EXPECT_EQ(f.dataPaths["NOISE.BMR"], Installed("usr/bin/keno") + "/NOISE.BMR");
   EXPECT_EQ(f.save, R + "/home/.local/share/glimra-keno");
   EXPECT_NE(f.saveNote.find("installed data folder"), std::string::npos) << f.saveNote;
   EXPECT_NE(f.saveNote.find(f.save), std::string::npos) << f.saveNote;
@@ -94,7 +103,7 @@ TEST_F(FoldersTest, InstalledDataFolderAsCurrentFolderIsNotWrittenTo) {
 TEST_F(FoldersTest, EachFileFromTheFirstFolderHoldingIt) {
   fs::remove(R + "/play/NOISE.BMR");
   Folders f = FindFolders(Facts("play", "usr/bin/keno"));
-  EXPECT_EQ(f.dataPaths["NOISE.BMR"], R + "/usr/share/glimra-keno/NOISE.BMR");
+  EXPECT_EQ(f.dataPaths["NOISE.BMR"], Installed("usr/bin/keno") + "/NOISE.BMR");
   EXPECT_EQ(f.dataPaths["HITBOX.GRP"], R + "/play/HITBOX.GRP");
   EXPECT_EQ(f.save, "");
 }
@@ -105,8 +114,7 @@ TEST_F(FoldersTest, NothingFoundNamesEveryFileAndFolder) {
   EXPECT_EQ(f.save, R + "/home/.local/share/glimra-keno");
   std::string line = MissingDataLine(f);
   for (const std::string& name : DataFileNames()) EXPECT_NE(line.find(name), std::string::npos);
-  EXPECT_NE(line.find(R + "/empty, " + R + "/nowhere/share/glimra-keno"), std::string::npos)
-      << line;
+  EXPECT_NE(line.find(R + "/empty, " + Installed("nowhere/bin/keno")), std::string::npos) << line;
   // The game still starts and reports the file itself, reading where it looked first.
   EXPECT_EQ(f.dataPaths["NOISE.BMR"], R + "/empty/NOISE.BMR");
 }
@@ -118,7 +126,7 @@ TEST_F(FoldersTest, BadDataDirOrNoHomeRefused) {
     EXPECT_THROW(FindFolders(f), UsageError) << dir;
   }
   f = Facts("empty", "usr/bin/keno");
-  f.home = "";
+  f.playerFiles = "";
   EXPECT_THROW(FindFolders(f), std::runtime_error);
 }
 
@@ -128,7 +136,9 @@ TEST_F(FoldersTest, SaveFolderMadeOnFirstUseOrRefusedWithItsName) {
   PrepareSaveFolder(f);
   struct stat st;
   ASSERT_EQ(::stat(f.save.c_str(), &st), 0);
+#ifndef _WIN32  // modes are POSIX's
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
   PrepareSaveFolder(f);  // already there
   f.save = R + "/play/NOISE.BMR/saves";
   try {

@@ -1,6 +1,8 @@
 // The shipped font files: a second reader agrees with ours, the game's texts fit their places,
 // and the tools make the same files again.
 #include <ft2build.h>
+
+#include <cstdint>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,11 +49,11 @@ TEST(FontFilesTest, FreeTypeReadsTheSameFacesHeightsAndGlyphs) {
     ASSERT_TRUE(ours);
     FT_Face probe;
     ASSERT_EQ(FT_New_Face(library, path.c_str(), -1, &probe), 0);
-    const long faces = probe->num_faces;
+    const int64_t faces = probe->num_faces;
     FT_Done_Face(probe);
-    ASSERT_EQ(faces, static_cast<long>(ours->size()));
+    ASSERT_EQ(faces, static_cast<int64_t>(ours->size()));
     int previousHeight = 0;
-    for (long i = 0; i < faces; ++i) {
+    for (int64_t i = 0; i < faces; ++i) {
       SCOPED_TRACE("font " + std::to_string(i + 1));
       std::optional<RasterFont> font = DecodeRasterFont(bytes, (*ours)[size_t(i)]);
       ASSERT_TRUE(font);

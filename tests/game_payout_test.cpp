@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -48,9 +49,9 @@ TEST(PayTable, PanelRowsAreThePayingEntries) {
 TEST(PayTable, CountUpSteps) {
   struct Case {
     int spots, hits, coins;
-    long win;
+    int64_t win;
     int step;
-    long steps;
+    int64_t steps;
   };
   const Case cases[] = {
       {3, 0, 5, 0, 1, 0},         // no hits: nothing to count
@@ -63,7 +64,7 @@ TEST(PayTable, CountUpSteps) {
       {10, 10, 5, 5000, 10, 500}  // the top prize
   };
   for (const Case& c : cases) {
-    const long win = static_cast<long>(PayPerCoin(c.spots, c.hits)) * c.coins;
+    const int64_t win = static_cast<int64_t>(PayPerCoin(c.spots, c.hits)) * c.coins;
     EXPECT_EQ(win, c.win);
     EXPECT_EQ(CountUpStep(win), c.step) << win;
     EXPECT_EQ(win / CountUpStep(win), c.steps) << win;

@@ -2,6 +2,7 @@
 // result message, checked by state, screen pixels and the sound effects the speaker played.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ class GamePlayTest : public testing::Test {
     const std::vector<int> heard = Frequencies(Host());
     int count = 0;
     for (size_t i = 0; !sig.empty() && i + sig.size() <= heard.size();) {
-      if (std::equal(sig.begin(), sig.end(), heard.begin() + static_cast<long>(i))) {
+      if (std::equal(sig.begin(), sig.end(), heard.begin() + static_cast<int64_t>(i))) {
         ++count;
         i += sig.size();
       } else {
@@ -176,7 +177,7 @@ TEST_F(GamePlayTest, BetRefusesOtherKeysOneCharacterAtATime) {
   EXPECT_EQ(gs.totalBet, 3);
   EXPECT_EQ(gs.gamesPlayed, 1);
   EXPECT_TRUE(gs.scorecardDue);
-  long amount = 0, count = 0;
+  int64_t amount = 0, count = 0;
   TallyBets(amount, count);
   EXPECT_EQ(amount, 3);
   EXPECT_EQ(count, 1);
@@ -236,12 +237,12 @@ TEST_F(GamePlayTest, RevealPaintsHitsAndMissesThenPays) {
   EXPECT_EQ(At(499, 17), 7);    // the hits field was written
   EXPECT_EQ(Effects(1), 6);
   EXPECT_EQ(Effects(3), 20);
-  const long win = 80 * 2;  // 8 spots, 6 hits, 2 coins
+  const int64_t win = 80 * 2;  // 8 spots, 6 hits, 2 coins
   EXPECT_EQ(gs.cash, 100 + win);
   EXPECT_EQ(gs.totalWon, win);
   EXPECT_EQ(gs.totalHits, 6);
   EXPECT_EQ(Effects(9), 16);  // counted up in tens
-  long won = 0;
+  int64_t won = 0;
   TallyWins(won);
   EXPECT_EQ(won, win);
   EXPECT_GE(Host().Now() - t0, 20 * 0.25 + 16 * 0.15);
@@ -259,9 +260,9 @@ TEST_F(GamePlayTest, PayoutOfNothingCountsNothing) {
 
 TEST_F(GamePlayTest, ResultMessageOutcomes) {
   const struct {
-    long payout;
+    int64_t payout;
     int hits, strip, effect;
-    long hitsAdded;
+    int64_t hitsAdded;
   } cases[] = {
       {0, 0, 2, 10, 0},
       {0, 3, 12, 7, 0},

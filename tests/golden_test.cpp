@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,7 @@ std::string ReadText(const fs::path& path) {
 struct RunSetup {
   HeadlessOptions options;
   std::vector<std::string> removals;
-  long diskSpace = -1;
+  int64_t diskSpace = -1;
   std::vector<std::pair<std::string, std::string>> copies;  // golden-dir file -> game folder name
 };
 

@@ -2,8 +2,12 @@
 // copies at once, rotation at the cap), which history a window keeps, and the report read from
 // it: its page for a fixed history, and bad or hostile histories and page names.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/session.h"
 #include "history/history_file.h"
@@ -24,7 +30,7 @@ namespace {
 
 const std::string HEADER = std::string(HISTORY_HEADER) + "\r\n";
 
-std::string Lines(long games, uint32_t seed = 1) {
+std::string Lines(int64_t games, uint32_t seed = 1) {
   return MakeHistory(games, seed).substr(HEADER.size());
 }
 
@@ -33,8 +39,8 @@ std::string Bare(const std::string& line) {
   return line.substr(0, line.size() - 2);
 }
 
-long Count(const std::string& text, const std::string& what) {
-  long n = 0;
+int64_t Count(const std::string& text, const std::string& what) {
+  int64_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
@@ -106,24 +112,42 @@ TEST_F(HistoryFileTest, RotatesAtTheCapAndNeverGrowsPastIt) {
 // Each child appends its own numbered lines; afterwards every line of each is there, whole,
 // once. With a small cap the rotation runs between them too: then lines go with the older parts
 // replaced, but none is torn or doubled.
-void AppendAtOnce(size_t cap, long each, bool expectAll) {
-  const std::string line = Bare(Lines(1));
+// Each copy appends its own numbered lines: two processes, or on Windows, which has no fork, two
+// threads with a handle of the file each, whose locks exclude each other as two processes' do.
+void RunTwoCopies(size_t cap, int64_t each, const std::string& line) {
+  auto copy = [&](int c) {
+    HistoryFile history("h.csv", cap);
+    for (int64_t i = 0; i < each; ++i) {
+      if (!history.AppendLine(line + "#" + std::to_string(c) + "-" + std::to_string(i)))
+        return false;
+    }
+    return true;
+  };
+#ifdef _WIN32
+  bool ok[2] = {false, false};
+  std::thread copies[2];
+  for (int c = 0; c < 2; ++c) copies[c] = std::thread([&, c] { ok[c] = copy(c); });
+  for (int c = 0; c < 2; ++c) {
+    copies[c].join();
+    EXPECT_TRUE(ok[c]) << c;
+  }
+#else
   pid_t children[2];
   for (int c = 0; c < 2; ++c) {
     children[c] = fork();
-    if (children[c] == 0) {
-      HistoryFile history("h.csv", cap);
-      for (long i = 0; i < each; ++i) {
-        if (!history.AppendLine(line + "#" + std::to_string(c) + "-" + std::to_string(i))) _exit(1);
-      }
-      _exit(0);
-    }
+    if (children[c] == 0) _exit(copy(c) ? 0 : 1);
   }
   for (pid_t child : children) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+#endif
+}
+
+void AppendAtOnce(size_t cap, int64_t each, bool expectAll) {
+  const std::string line = Bare(Lines(1));
+  RunTwoCopies(cap, each, line);
   std::string all;
   for (const char* name : {"h.1.csv", "h.csv"}) {
     std::ifstream in(name, std::ios::binary);
@@ -133,7 +157,7 @@ void AppendAtOnce(size_t cap, long each, bool expectAll) {
     all += text.substr(HEADER.size());
   }
   std::istringstream in(all);
-  long lines = 0;
+  int64_t lines = 0;
   for (std::string got; std::getline(in, got); ++lines) {
     ASSERT_TRUE(got.starts_with(line + "#") && got.ends_with("\r")) << got;
     EXPECT_EQ(Count(all, got.substr(line.size()) + "\n"), 1) << got;
@@ -215,7 +239,7 @@ TEST_F(ReportTest, HostileHistoriesGiveBoundedPages) {
   const struct {
     const char* what;
     std::string history;
-    long games, skipped;
+    int64_t games, skipped;
   } cases[] = {
       {"cash 10,000,000", HEADER + bigCash + "\r\n", 1, 0},
       {"cash 10,000,000 as game 1", HEADER + "2026-01-15 12:00:00,1" + bigCash.substr(21) + "\r\n",
@@ -257,9 +281,13 @@ TEST_F(ReportTest, RefusesToWriteOverWhatIsNotAReport) {
   const std::string history = MakeHistory(30, 2);
   folder.Write("h.csv", history);
   folder.Write("notes.txt", "mine");
+  std::vector<std::string> pages = {"h.csv", "./h.csv", "notes.txt", "folder.html"};
+#ifndef _WIN32  // symbolic links are POSIX's
   std::filesystem::create_symlink("h.csv", "link.html");
+  pages.push_back("link.html");
+#endif
   std::filesystem::create_directory("folder.html");
-  for (const char* page : {"h.csv", "./h.csv", "link.html", "notes.txt", "folder.html"}) {
+  for (const std::string& page : pages) {
     EXPECT_THROW(WriteHistoryReport({{"h.csv", false}}, page), std::runtime_error) << page;
   }
   EXPECT_EQ(folder.Read("h.csv"), history);
@@ -269,7 +297,9 @@ TEST_F(ReportTest, RefusesToWriteOverWhatIsNotAReport) {
   folder.Write("h.csv", MakeHistory(31, 2));
   WriteHistoryReport({{"h.csv", false}}, "r.html");
   EXPECT_NE(folder.Read("r.html").find("31 games"), std::string::npos);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 5);  // no temporary
+  // h.csv, notes.txt, folder.html, r.html and any link: no temporary
+  const bool linked = std::filesystem::is_symlink("link.html");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), linked ? 5 : 4);
   // The player's own history with its older part, either of them missing.
   EXPECT_NO_THROW(WriteHistoryReport({{"old.csv", true}, {"h.csv", true}}, "own.html"));
   EXPECT_THROW(WriteHistoryReport({{"missing.csv", false}}, "m.html"), std::runtime_error);

@@ -4,10 +4,19 @@
 // file at once: no hang on the pipe, no memory for the endless file, and nothing written in
 // their place. Then the files of other people and of other modes that a save folder may hold:
 // every file of the folder is checked to the byte afterwards.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+// Devices, named pipes, modes, owners and links in shared folders are POSIX's.
+TEST(HostileFiles, PosixOnly) {
+  GTEST_SKIP() << "devices, named pipes, modes, owners and planted links are POSIX's";
+}
+#else
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,7 +49,7 @@ struct Handling {
   EndReason reason;
   int errorClass;
   std::string errorText;
-  long cash;
+  int64_t cash;
   size_t tones;
   bool operator==(const Handling&) const = default;
 };
@@ -347,3 +356,4 @@ TEST(HostileFiles, AFolderIsAMissingFile) {
   }
 }
 }  // namespace
+#endif

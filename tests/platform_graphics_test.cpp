@@ -1,6 +1,8 @@
 // Drawing primitives, character cells and numeric pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
@@ -99,7 +101,7 @@ TEST_F(Graphics, PrintedCellsCoverExactlyTheirPixels) {
 TEST(NumericPicture, FormatsAsPrinted) {
   struct Case {
     const char* picture;
-    long value;
+    int64_t value;
     const char* text;
   } cases[] = {
       {"#####", 200, "  200"},

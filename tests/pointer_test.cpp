@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct Played {
   std::vector<uint8_t> palette;  // r, g, b of the 16 colours and the 256
   std::vector<int> ticket;
   int spots = 0, cursor = 0, coins = 0, game = 0;
-  long cash = 0;
+  int64_t cash = 0;
   bool played = false;
   std::vector<std::string> sound;
   std::string scorecard;

@@ -1,6 +1,8 @@
 // Numbers read back from the scorecard's fields and the clock texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/run_time_error.h"
 #include "records/field_value.h"
 
@@ -8,7 +10,7 @@ namespace {
 TEST(FieldValue, ReadsTheLeadingNumberAndRoundsHalvesToEven) {
   const struct {
     const char* text;
-    long value;
+    int64_t value;
   } cases[] = {
       {" 150", 150},
       {"1 5", 15},

@@ -2,6 +2,7 @@
 // totals, and the box of an empty scorecard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/graphics.h"
@@ -17,7 +18,7 @@ const std::string PLACEHOLDER =
     " 0" + SEP + " 0" + SEP + " 0" + SEP + " 0" + SEP + " 0" + SEP + " 0" + SEP;
 const std::string EMPTY_ROW = "Jan 01, 2001|    0|    0|    0|$|     0.00|$|     0.00";
 
-std::string Record(long won, long games, long bet, const std::string& date) {
+std::string Record(int64_t won, int64_t games, int64_t bet, const std::string& date) {
   return " " + std::to_string(won) + SEP + " " + std::to_string(games) + SEP + " 40" + SEP + " 7" +
          SEP + " " + std::to_string(bet) + SEP + date + "\r\n";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ const std::string PLACEHOLDER =
     " 0" + SEP + " 0" + SEP + " 0" + SEP + " 0" + SEP + " 0" + SEP + " 0" + SEP;
 
 // A record line as the game writes it.
-std::string Record(long won, const std::string& date = "Mar 02, 2024", long games = 3) {
+std::string Record(int64_t won, const std::string& date = "Mar 02, 2024", int64_t games = 3) {
   return " " + std::to_string(won) + SEP + " " + std::to_string(games) + SEP + " 9" + SEP + " 2" +
          SEP + " 15" + SEP + date;
 }
@@ -42,7 +43,7 @@ struct WatchedQuit : WatchingHost {
   }
 };
 
-void PlayedRun(long won) {
+void PlayedRun(int64_t won) {
   gs.totalWon = won;
   gs.gamesPlayed = 12;
   gs.totalPicks = 54;
@@ -57,7 +58,7 @@ struct ScorecardTest : ::testing::Test {
 };
 
 TEST_F(ScorecardTest, RecordLineAndFirstQuitWithoutAFile) {
-  for (long won : {150L, 0L}) {
+  for (int64_t won : {150L, 0L}) {
     folder.Remove(SCORECARD_FILE);
     VirtualMachine vm;  // starts on 15 January 2026
     PlayedRun(won);
@@ -266,6 +267,9 @@ TEST_F(ScorecardTest, ReadOnlyPlaceAndFullDiskKeepTheOldFileWhenThePlayerGivesUp
 // A scorecard kept elsewhere through a link: the record lands in the file the link names, next
 // to it, and the link stays a link.
 TEST_F(ScorecardTest, ALinkedScorecardIsUpdatedWhereItLies) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links are POSIX's";
+#endif
   std::filesystem::create_directory("kept");
   folder.Write("kept/SCORES", FileOf({Record(50)}, 19));
   std::filesystem::create_symlink("kept/SCORES", SCORECARD_FILE);

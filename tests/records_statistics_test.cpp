@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "game/game_state.h"
@@ -23,14 +24,14 @@ struct StatisticsTest : ::testing::Test {
   void TearDown() override { ClearFileFaults(); }
 
   // Opens the screen after the given bets and wins; the figures as shown while it waits.
-  Figures Show(const std::vector<long>& bets, const std::vector<long>& wins) {
+  Figures Show(const std::vector<int64_t>& bets, const std::vector<int64_t>& wins) {
     WatchingHost vm("x");
     SetPrintColour(14);  // the print colour of the game
-    for (long b : bets) {
-      long count = 0;
+    for (int64_t b : bets) {
+      int64_t count = 0;
       TallyBets(b, count);
     }
-    for (long w : wins) TallyWins(w);
+    for (int64_t w : wins) TallyWins(w);
     Figures f;
     vm.onKeyWait = [&f] {
       f = {CellText(14, 49, 8, 14), CellText(16, 49, 8, 14), CellText(18, 49, 8, 14),
@@ -44,7 +45,7 @@ struct StatisticsTest : ::testing::Test {
 TEST_F(StatisticsTest, FiguresAndVerdicts) {
   const struct {
     const char* what;
-    std::vector<long> bets, wins;
+    std::vector<int64_t> bets, wins;
     Figures shown;
     const char* verdict;
   } cases[] = {
@@ -86,7 +87,7 @@ TEST_F(StatisticsTest, FiguresAndVerdicts) {
     EXPECT_EQ(f.games, c.shown.games) << c.what;
     EXPECT_EQ(f.won, c.shown.won) << c.what;
     EXPECT_EQ(f.cash, c.shown.cash) << c.what;
-    long won = 0, bet = 0, games = 0;
+    int64_t won = 0, bet = 0, games = 0;
     TallyWins(won);
     TallyBets(bet, games);
     EXPECT_STREQ(StatisticsVerdict(won, bet), c.verdict) << c.what;

@@ -15,6 +15,7 @@
 #include "platform/input_phase.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -22,17 +23,17 @@ class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMachine();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnvironment("SDL_VIDEODRIVER", "offscreen");
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
     std::string error;
     window = MakeSdlHost(error);
-    unsetenv("SDL_VIDEODRIVER");
+    SetEnvironment("SDL_VIDEODRIVER", nullptr);
     if (!window) GTEST_SKIP() << "no offscreen display: " << error;
   }
   void TearDown() override {
     window.reset();
     // The audio device opens on a thread of its own, after the window is up.
-    unsetenv("SDL_AUDIODRIVER");
+    SetEnvironment("SDL_AUDIODRIVER", nullptr);
     ResetMachine();
   }
 
@@ -99,11 +100,17 @@ TEST_F(SdlHostTest, ClosingTheWindowEndsTheProgram) {
   machine.keyBuffer.push_back('x');
   EXPECT_THROW(window->WaitUntil(window->Now(), false), ProgramEnded);
   // A second termination request ends the program at once, not through SDL's queue.
+#ifdef _WIN32
+  for (int signal : {SIGINT, SIGTERM}) {
+    EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_DFL) << signal;
+  }
+#else
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction now {};
     sigaction(signal, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
   }
+#endif
 }
 
 TEST_F(SdlHostTest, MachineFactsPassTheStartupChecks) {

@@ -108,9 +108,16 @@ TEST(SettingsFile, ADamagedFileWarnsOnceAndIsReplacedWhole) {
 TEST(SettingsFile, HostileFilesGiveTheDefaultsAndAreNotReplaced) {
   GameFolder folder(false);
   const std::string path = folder.Path() + "/settings.ini";
+#ifdef _WIN32
+  constexpr int SPECIAL_FILES = 0;
+#else
+  constexpr int SPECIAL_FILES = 2;
+#endif
   const std::function<void()> make[] = {
+#ifndef _WIN32  // an endless device and a named pipe by a file's name are POSIX's
       [&] { std::filesystem::create_symlink("/dev/zero", path); },
       [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+#endif
       [&] {
         folder.Write("settings.ini", "");
         std::filesystem::resize_file(path, SETTINGS_FILE_CAP + 1);  // sparse
@@ -128,7 +135,7 @@ TEST(SettingsFile, HostileFilesGiveTheDefaultsAndAreNotReplaced) {
     EXPECT_NE(warning.find("damaged"), std::string::npos) << "case " << i;
     EXPECT_EQ(warning.find('\n'), std::string::npos) << "case " << i;
     ClearFileFaults();
-    if (i < 2) {
+    if (static_cast<int>(i) < SPECIAL_FILES) {
       EXPECT_FALSE(SaveSettings(path, Settings{}, error)) << "case " << i;
       EXPECT_EQ(error.find('\n'), std::string::npos) << "case " << i;
       EXPECT_TRUE(i == 0 ? std::filesystem::is_symlink(path) : std::filesystem::is_fifo(path));
@@ -137,6 +144,9 @@ TEST(SettingsFile, HostileFilesGiveTheDefaultsAndAreNotReplaced) {
 }
 
 TEST(SettingsFile, PathFollowsTheConfigFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the XDG folders are POSIX's; Windows keeps settings in the known folder";
+#else
   std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", "/home/p", 1);
@@ -149,6 +159,7 @@ TEST(SettingsFile, PathFollowsTheConfigFolder) {
   EXPECT_EQ(SettingsPath(), "");
   setenv("HOME", oldHome.c_str(), 1);
   if (!oldConfig.empty()) setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+#endif
 }
 
 // The command line wins for its run; the file keeps what the player changed while playing.

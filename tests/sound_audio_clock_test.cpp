@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 #include "host/audio_clock.h"
@@ -25,8 +26,8 @@ DeviceRun RunDevice(double ppm, double jitter, double seconds) {
   std::uniform_real_distribution<double> late(0, jitter);
   std::bernoulli_distribution burst(0.02);
   double lowest = 1e9, highest = -1e9, worstAhead = -1e9;
-  const auto buffers = static_cast<long>(seconds * deviceRate / BUFFER);
-  for (long k = 0; k < buffers; ++k) {
+  const auto buffers = static_cast<int64_t>(seconds * deviceRate / BUFFER);
+  for (int64_t k = 0; k < buffers; ++k) {
     double due = static_cast<double>(k) * BUFFER / deviceRate;
     // A burst: this buffer is asked for together with the next one.
     double asked = burst(random) ? due + BUFFER / deviceRate : due + late(random);

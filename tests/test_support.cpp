@@ -1,7 +1,13 @@
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +15,7 @@
 
 #include "game/main_loop.h"
 #include "headless/key_script.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +36,8 @@ std::string DataDir() {
 
 GameFolder::GameFolder(bool withData) {
   previous_ = fs::current_path().string();
-  std::string pattern = (fs::temp_directory_path() / "keno-test-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back(0);
-  if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = buf.data();
+  path_ = MakeTemporaryFolder("keno-test-");
+  if (path_.empty()) throw std::runtime_error("no temporary folder for the test");
   if (withData && fs::exists(DataDir())) {
     for (const auto& entry : fs::directory_iterator(DataDir())) {
       if (entry.is_regular_file() && entry.path().filename() != "README.md") {
@@ -83,3 +87,46 @@ int ErrorOf(const std::function<void()>& step) {
   }
   return 0;
 }
+
+#ifdef _WIN32
+void SetEnvironment(const char* name, const char* value) {
+  // An empty value removes the variable on Windows.
+  ::_putenv_s(name, value != nullptr ? value : "");
+}
+
+int OwnProcessId() {
+  return static_cast<int>(::GetCurrentProcessId());
+}
+
+int OtherLiveProcessId() {
+  // Any process of the system but this one; the system's own outlive every test.
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  int found = 0;
+  for (bool more = ::Process32FirstW(snapshot, &entry); more && found == 0;
+       more = ::Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID != 0 && entry.th32ProcessID != ::GetCurrentProcessId()) {
+      found = static_cast<int>(entry.th32ProcessID);
+    }
+  }
+  ::CloseHandle(snapshot);
+  return found;
+}
+#else
+void SetEnvironment(const char* name, const char* value) {
+  if (value != nullptr) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
+int OwnProcessId() {
+  return static_cast<int>(::getpid());
+}
+
+int OtherLiveProcessId() {
+  return static_cast<int>(::getppid());
+}
+#endif

@@ -63,3 +63,10 @@ int ErrorOf(const std::function<void()>& step);
 VirtualMachine::Outcome RunWholeGame(VirtualMachine& vm);
 // The source tree's data folder.
 std::string DataDir();
+
+// What the tests need of the system they run on, the same way on each.
+// The variable set, or removed with nullptr.
+void SetEnvironment(const char* name, const char* value);
+// This process, and another one that runs as long as the test does.
+int OwnProcessId();
+int OtherLiveProcessId();

@@ -1,9 +1,9 @@
 #include "screen/text_renderer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,12 +132,13 @@ TEST_F(TextRendererTest, AFontFileIsReadAgainOnlyWhenItChanged) {
   Write("one.fon", FileOf({SolidFace(5, 4), SolidFace(2, 4)}));
   EXPECT_EQ(WidthOfFont("one.fon", "n1"), 5);
   Write("one.fon", FileOf({SolidFace(6, 4), SolidFace(2, 4)}));
-  timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
-  ASSERT_EQ(utimensat(AT_FDCWD, (folder.Path() + "/one.fon").c_str(), times, 0), 0);
+  // An hour back, then a second later (MinGW's library sets times to the second).
+  const std::string path = folder.Path() + "/one.fon";
+  const auto when = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+  std::filesystem::last_write_time(path, when);
   EXPECT_EQ(WidthOfFont("one.fon", "n1"), 6);
-  times[1].tv_nsec += 1;
   Write("one.fon", FileOf({SolidFace(7, 4), SolidFace(2, 4)}));
-  ASSERT_EQ(utimensat(AT_FDCWD, (folder.Path() + "/one.fon").c_str(), times, 0), 0);
+  std::filesystem::last_write_time(path, when + std::chrono::seconds(1));
   EXPECT_EQ(WidthOfFont("one.fon", "n1"), 7);
 
   folder.Remove("one.fon");

@@ -1,6 +1,7 @@
 #include "window/screen_fit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/machine.h"
 
@@ -63,8 +64,8 @@ bool GamePointOf(const ScreenPlan& plan, int x, int y, int& gameX, int& gameY) {
   if (d.w <= 0 || d.h <= 0 || x < d.x || y < d.y || x >= d.x + d.w || y >= d.y + d.h) {
     return false;
   }
-  gameX = static_cast<int>(static_cast<long long>(x - d.x) * SCREEN_WIDTH / d.w);
-  gameY = static_cast<int>(static_cast<long long>(y - d.y) * SCREEN_HEIGHT / d.h);
+  gameX = static_cast<int>(static_cast<int64_t>(x - d.x) * SCREEN_WIDTH / d.w);
+  gameY = static_cast<int>(static_cast<int64_t>(y - d.y) * SCREEN_HEIGHT / d.h);
   return true;
 }
 
@@ -87,11 +88,11 @@ ScreenRect PlaceWindow(const ScreenRect& usable, int wantedWidth, int wantedHeig
   if (w > roomWidth || h > roomHeight) {
     // Of the same shape: the sides shrink by the same factor. 64-bit, as a remembered side
     // can be as large as the settings file allows.
-    if (static_cast<long long>(w) * roomHeight > static_cast<long long>(h) * roomWidth) {
-      h = static_cast<int>(static_cast<long long>(h) * roomWidth / w);
+    if (static_cast<int64_t>(w) * roomHeight > static_cast<int64_t>(h) * roomWidth) {
+      h = static_cast<int>(static_cast<int64_t>(h) * roomWidth / w);
       w = roomWidth;
     } else {
-      w = static_cast<int>(static_cast<long long>(w) * roomHeight / h);
+      w = static_cast<int>(static_cast<int64_t>(w) * roomHeight / h);
       h = roomHeight;
     }
     w = std::clamp(w, minWidth, roomWidth);

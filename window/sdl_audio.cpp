@@ -1,9 +1,9 @@
 #include "window/sdl_audio.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include "host/square_synth.h"
+#include "window/desktop.h"
 
 namespace {
 constexpr int WANTED_SAMPLES = 256;  // 5.3 ms at 48 kHz
@@ -11,21 +11,6 @@ constexpr int WANTED_SAMPLES = 256;  // 5.3 ms at 48 kHz
 // behind (a null sink whose monitor is recorded at the default latency, a sink saving power);
 // PipeWire's longest quantum is far shorter. Half a second more covers a loaded machine.
 constexpr double SERVER_PLAYOUT_SECONDS = 2.5;
-
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// Without a sound card the ALSA library, which SDL tries on its way, writes a screenful of
-// messages of its own; the game says the one line that matters itself.
-void QuietenAlsa() {
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-  if (alsa == nullptr) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-    set(IgnoreAlsaMessage);
-  }
-  // The library stays loaded, so SDL meets the same one with the handler in place.
-}
 
 class SdlAudioDevice final : public AudioDevice {
  public:
@@ -36,7 +21,7 @@ class SdlAudioDevice final : public AudioDevice {
 
   void Prepare() override {
     if (subsystemOpen_) return;
-    QuietenAlsa();
+    QuietenSoundLibrary();
     subsystemOpen_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
 

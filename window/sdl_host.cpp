@@ -1,8 +1,6 @@
 #include "window/sdl_host.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +20,9 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
+#include "platform/system.h"
 #include "window/audio_player.h"
+#include "window/desktop.h"
 #include "window/screen_fit.h"
 #include "window/sdl_audio.h"
 #include "window/sdl_pointer.h"
@@ -38,22 +38,6 @@ namespace {
 
 constexpr double DEFAULT_REFRESH_HZ = 60;
 
-// A hang-up (the terminal closed, the player logged out) ends the program as SIGTERM does,
-// which SDL's own handler turns into its quit event: a quit that keeps the run.
-void HangUpAsTerminate(int) {
-  ::kill(::getpid(), SIGTERM);
-}
-
-void TakeHangUps() {
-  struct sigaction now {};
-  // Under nohup a hang-up is meant to pass unnoticed.
-  if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
-  struct sigaction take {};
-  take.sa_handler = HangUpAsTerminate;
-  sigemptyset(&take.sa_mask);
-  take.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &take, nullptr);
-}
 constexpr int VOLUME_STEP = 10;
 constexpr double TITLE_NOTE_SECONDS = 2.0;
 // Half the screen each way: below that the text is past reading even filtered.
@@ -63,25 +47,6 @@ constexpr int MIN_WINDOW_WIDTH = SCREEN_WIDTH / 2, MIN_WINDOW_HEIGHT = SCREEN_HE
 float GainOf(int volume) {
   float v = static_cast<float>(std::clamp(volume, 0, MAX_VOLUME)) / MAX_VOLUME;
   return v * v;
-}
-
-// A graphics card draws the smooth step of sharp scaling for nothing. Without one (no render
-// node) SDL's own software renderer is used: a GL stack would only emulate a card on the
-// processor, at the cost of some 80 MB of driver. SDL_RENDER_DRIVER in the environment still
-// decides when set.
-void ChooseRenderer() {
-  const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
-  if (chosen != nullptr && *chosen != '\0') return;
-  bool renderNode = false;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (it->path().filename().string().starts_with("renderD")) renderNode = true;
-  }
-  if (!renderNode) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
 }
 
 // The processor class the SVGA library would report: family x 100 + 86.
@@ -101,26 +66,15 @@ int RealProcessorClass() {
 // Starts SDL's video on a display the player can see. SDL would otherwise fall back to drivers
 // that show nothing, and the game would run in a window nobody sees.
 bool StartVideo(std::string& error) {
-  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-  bool driverChosen = chosen != nullptr && *chosen != '\0';
-  const char* x11 = SDL_getenv("DISPLAY");
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  std::string where = wayland != nullptr ? wayland : x11 != nullptr ? x11 : "";
-  // Only the kinds of display that can be there are tried: an X server when DISPLAY names one,
-  // the console's own display outside a desktop.
-  if (!driverChosen && wayland == nullptr) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr ? "x11" : "kmsdrm");
-  }
+  const VideoChoice video = ChooseVideoDriver();
   IgnoreLateWakeupErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = driverChosen    ? std::string(SDL_GetError())
-            : where.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
-                            : "cannot open display " + where;
+    error = video.chosen ? std::string(SDL_GetError()) : video.failure;
     return false;
   }
   std::string driver = SDL_GetCurrentVideoDriver();
-  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
-    error = "cannot open display " + where;
+  if (!video.chosen && (driver == "offscreen" || driver == "dummy")) {
+    error = video.failure;
     return false;
   }
   TakeHangUps();
@@ -194,8 +148,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   // The class the desktop entry names (StartupWMClass), whatever the program file is called,
   // so a dock matches the window to its launcher.
   // SDL reads these from the environment alone; one the player set still wins.
-  setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
   // Let the desktop's screen saver work while the game waits for a key.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!StartVideo(error)) return false;
@@ -429,9 +383,7 @@ void SdlHost::Close() {
     closed = true;
     SDL_HideWindow(window);
     audio->SetGain(0);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    if (std::signal(SIGHUP, SIG_DFL) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
+    GiveBackTerminationSignals();
   }
   throw ProgramEnded{EndReason::WindowClosed};
 }
@@ -471,7 +423,7 @@ void SdlHost::SaveScreenshot() {
   std::snprintf(name, sizeof name, "keno-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day,
                 second / 3600, second / 60 % 60, second % 60);
   std::string path = PathOf(std::string(name) + ".png");
-  for (int n = 2; std::FILE* existing = std::fopen(path.c_str(), "rb"); ++n) {
+  for (int n = 2; std::FILE* existing = OpenStdioFile(path, "rb"); ++n) {
     std::fclose(existing);
     path = PathOf(std::string(name) + "-" + std::to_string(n) + ".png");
   }

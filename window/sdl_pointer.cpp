@@ -1,5 +1,6 @@
 #include "window/sdl_pointer.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "game/pointer.h"
@@ -81,8 +82,8 @@ bool SdlPointer::Handle(const SDL_Event& event, SDL_Window* window, SDL_Renderer
       SDL_GetWindowSize(window, &windowW, &windowH);
       SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
       if (windowW <= 0 || windowH <= 0) return true;
-      const int x = static_cast<int>(static_cast<long long>(event.button.x) * outputW / windowW);
-      const int y = static_cast<int>(static_cast<long long>(event.button.y) * outputH / windowH);
+      const int x = static_cast<int>(static_cast<int64_t>(event.button.x) * outputW / windowW);
+      const int y = static_cast<int>(static_cast<int64_t>(event.button.y) * outputH / windowH);
       int gameX = 0, gameY = 0;
       if (GamePointOf(PlanScreen(outputW, outputH, mode), x, y, gameX, gameY)) {
         PressKeys(KeysOfClick(gameX, gameY));

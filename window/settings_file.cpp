@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -92,18 +93,9 @@ int TakeValue(void* user, const char* section, const char* name, const char* val
 }  // namespace
 
 std::string SettingsPath() {
-  std::filesystem::path base;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  // The XDG rules ignore a relative XDG_CONFIG_HOME.
-  if (config != nullptr && config[0] == '/') {
-    base = config;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    return "";
-  }
-  return (base / SETTINGS_FOLDER / SETTINGS_FILE).string();
+  const std::string base = PlayerFilesFolder(PlayerFiles::Config);
+  if (!IsAbsolutePath(base)) return "";
+  return base + "/" + SETTINGS_FOLDER + "/" + SETTINGS_FILE;
 }
 
 bool ParseSettings(const std::string& text, Settings& settings, bool* capped) {
@@ -121,11 +113,11 @@ Settings LoadSettings(const std::string& path, std::string& warning) {
   Settings settings;
   if (path.empty()) return settings;
   std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
+  auto status = std::filesystem::status(FsPath(path), ec);
   if (status.type() == std::filesystem::file_type::not_found) return settings;
   std::optional<Bytes> bytes;
   if (std::filesystem::is_regular_file(status) &&
-      std::filesystem::file_size(path, ec) <= MAX_SETTINGS_BYTES && !ec) {
+      std::filesystem::file_size(FsPath(path), ec) <= MAX_SETTINGS_BYTES && !ec) {
     bytes = ReadFileBytes(path, SETTINGS_FILE_CAP);
   }
   Settings parsed;
@@ -162,11 +154,11 @@ std::string FormatSettings(const Settings& settings) {
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, std::string& error) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::filesystem::path folder = FsPath(path).parent_path();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    error = "cannot make " + folder.string() + ": " + ec.message();
+    error = "cannot make " + TextOf(folder) + ": " + ec.message();
     return false;
   }
   std::string text = FormatSettings(settings);

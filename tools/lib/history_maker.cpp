@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cinttypes>
+#include <cstdint>
 
 #include "game/game_state.h"
 #include "game/payout.h"
@@ -28,7 +30,7 @@ std::string HistoryMaker::NextLine() {
   for (size_t i = 0; i < DRAW_SIZE; ++i)
     std::swap(numbers[i], numbers[i + Next() % (BOARD_NUMBERS - i)]);
   const int spots = 1 + static_cast<int>(Next() % MAX_SPOTS);
-  const long coins = 1 + Next() % MAX_COINS;
+  const int64_t coins = 1 + Next() % MAX_COINS;
   // The ticket: numbers drawn and not, about as a real ticket meets the draw.
   std::array<int, BOARD_NUMBERS> ticket = numbers;
   for (size_t i = 0; i < static_cast<size_t>(spots); ++i)
@@ -43,11 +45,12 @@ std::string HistoryMaker::NextLine() {
   }
   for (int i = 0; i < DRAW_SIZE; ++i)
     drawText += (i > 0 ? " " : "") + std::to_string(numbers[static_cast<size_t>(i)]);
-  const long win = PayPerCoin(spots, hits) * coins;
+  const int64_t win = PayPerCoin(spots, hits) * coins;
   cash_ += win - coins;
   second_ += 7 + Next() % 9;
   char when[32];
-  std::snprintf(when, sizeof when, "2026-%02ld-%02ld %02ld:%02ld:%02ld",
+  std::snprintf(when, sizeof when,
+                "2026-%02" PRId64 "-%02" PRId64 " %02" PRId64 ":%02" PRId64 ":%02" PRId64,
                 1 + second_ / 2'419'200 % 12, 1 + second_ / 86400 % 28, second_ / 3600 % 24,
                 second_ / 60 % 60, second_ % 60);
   return std::string(when) + "," + std::to_string(game_) + "," + std::to_string(coins) + "," +
@@ -55,9 +58,9 @@ std::string HistoryMaker::NextLine() {
          "," + std::to_string(win) + "," + std::to_string(cash_) + "\r\n";
 }
 
-std::string MakeHistory(long games, uint32_t seed, long runLength) {
+std::string MakeHistory(int64_t games, uint32_t seed, int64_t runLength) {
   HistoryMaker maker(seed, runLength);
   std::string text = std::string(HISTORY_HEADER) + "\r\n";
-  for (long i = 0; i < games; ++i) text += maker.NextLine();
+  for (int64_t i = 0; i < games; ++i) text += maker.NextLine();
   return text;
 }

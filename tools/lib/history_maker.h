@@ -11,14 +11,15 @@
 // START_CASH in each run.
 class HistoryMaker {
  public:
-  explicit HistoryMaker(uint32_t seed, long runLength = 40) : state_(seed), runLength_(runLength) {}
+  explicit HistoryMaker(uint32_t seed, int64_t runLength = 40)
+      : state_(seed), runLength_(runLength) {}
   std::string NextLine();
 
  private:
   uint32_t Next();
   uint32_t state_;
-  long runLength_, game_ = 0, cash_ = 0, second_ = 0;
+  int64_t runLength_, game_ = 0, cash_ = 0, second_ = 0;
 };
 
 // A whole history file: the header, then the games.
-std::string MakeHistory(long games, uint32_t seed, long runLength = 40);
+std::string MakeHistory(int64_t games, uint32_t seed, int64_t runLength = 40);

@@ -1,7 +1,7 @@
-#include "window/sdl_x_errors.h"
-
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include "window/sdl_x_errors.h"
 
 namespace {
 XErrorHandler previousHandler = nullptr;

@@ -1,9 +1,9 @@
-#include "window/speech_output.h"
-
 #include <dlfcn.h>
 #include <speech-dispatcher/libspeechd.h>
 
 #include <cstdlib>
+
+#include "window/speech_output.h"
 
 namespace {
 constexpr char LIBRARY_NAME[] = "libspeechd.so.2";
