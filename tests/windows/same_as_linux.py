@@ -3,11 +3,12 @@
 behind (tools/compare_runs.py's runs and comparison): first each golden screen script, set up
 as its first line says, then RUNS random runs.
 
-Two differences are the systems' own and are taken out before comparing: the Windows program
-names folders as Windows does (Z:\\tmp\\... for /tmp/...), and it leaves the empty file its
-locks are taken on (keno.lock) in the folder of the scorecard.
+Three differences are the systems' own and are taken out before comparing: the Windows program
+names folders as Windows does (Z:\\tmp\\... for /tmp/...), its installed data folder is its own
+folder (PROGRAM_FOLDER, holding no data files here) where Linux has ../share/glimra-keno, and it
+leaves the empty file its locks are taken on (keno.lock) in the folder of the scorecard.
 
-usage: same_as_linux.py LINUX_BINARY WINDOWS_COMMAND WINDOWS_BUILD DATA_DIR GOLDEN_DIR RUNS
+usage: same_as_linux.py LINUX_BINARY WINDOWS_COMMAND PROGRAM_FOLDER DATA_DIR GOLDEN_DIR RUNS
 """
 import re
 import shlex
@@ -42,12 +43,12 @@ def golden_runs(golden_dir):
         yield path.stem, text, options, changes
 
 
-def as_linux(out, game, windows_build):
+def as_linux(out, game, program_folder):
     """The Windows side's messages with Linux folder names, its lock file gone."""
     status = out / "status"
     text = status.read_text()
     text = re.sub(r"Z:(\\[^,\s)]*)", lambda m: m.group(1).replace("\\", "/"), text)
-    text = text.replace(str(windows_build), "<build>")
+    text = text.replace(str(program_folder), "<build>/share/glimra-keno")
     status.write_text(text)
     (game / "keno.lock").unlink(missing_ok=True)
 
@@ -76,8 +77,8 @@ def run_golden(tmp, binaries, data_dir, golden_dir, script, options, changes):
 def main():
     if len(sys.argv) != 7:
         sys.exit(__doc__)
-    linux, windows, windows_build, data_dir, golden_dir = (Path(a).resolve()
-                                                           for a in sys.argv[1:6])
+    linux, windows, program_folder, data_dir, golden_dir = (Path(a).resolve()
+                                                            for a in sys.argv[1:6])
     runs = int(sys.argv[6])
     compared = differ = 0
     with tempfile.TemporaryDirectory(prefix="keno-windows-") as tmp:
@@ -97,7 +98,7 @@ def main():
             cases.append(("random run %d" % seed, random_run))
         for name, case in cases:
             sides = case()
-            as_linux(sides[1][1], sides[1][0], windows_build)
+            as_linux(sides[1][1], sides[1][0], program_folder)
             diff = (compare_runs.differences(sides[0][0], sides[1][0]) +
                     compare_runs.differences(sides[0][1], sides[1][1]))
             compared += 1

@@ -17,12 +17,16 @@ source "$HERE/../support/wine_session.bash"
 need_wine windows_same_as_linux "$BUILD/game/keno.exe"
 
 begin_wine_session windows_same_as_linux
-# The Windows program as a command like the Linux one.
-mkdir "$WORK/bin"
+# The Windows program as a command like the Linux one, in a folder of its own: Windows reads
+# data files missing from the game folder beside the program, as Linux does from the installed
+# data folder, and neither may hold them here.
+mkdir "$WORK/bin" "$WORK/program"
+cp "$BUILD/game/keno.exe" "$BUILD/game/SDL2.dll" "$WORK/program/"
 cat >"$WORK/bin/keno" <<WRAPPER
 #!/usr/bin/env bash
-exec wine "$BUILD/game/keno.exe" "\$@"
+exec wine "$WORK/program/keno.exe" "\$@"
 WRAPPER
 chmod +x "$WORK/bin/keno"
-python3 "$HERE/same_as_linux.py" "$KENO" "$WORK/bin/keno" "$BUILD" "$GAME_DIR" "$HERE/../golden" \
+python3 "$HERE/same_as_linux.py" "$KENO" "$WORK/bin/keno" "$WORK/program" "$GAME_DIR" \
+  "$HERE/../golden" \
   "${4:-100}" || fail "the Windows program played differently"

@@ -6,9 +6,10 @@
 # list, package lists and cache of our own under OUT/apt. A package is asked for by name, so
 # whatever version the mirror serves today is the one built.
 #
-# A library is rebuilt only when its stamp in OUT/deps/stamps is missing or names another
-# version or another recipe (this script or the toolchain file changed), so a second run with
-# everything built does nothing. JOBS sets the parallel jobs (2 by default).
+# A library is rebuilt only when its stamp in OUT/deps/stamps (the version built and the
+# recipe) is missing or names another recipe (this script or the toolchain file changed), so a
+# second run with everything built does nothing, not even ask the mirror; a newer Debian
+# revision is taken up when the folder is removed. JOBS sets the parallel jobs (2 by default).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
