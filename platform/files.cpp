@@ -2,8 +2,10 @@
 // files_posix.cpp and files_windows.cpp.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/file_reading.h"
 #include "platform/file_system.h"
 #include "platform/run_time_error.h"
 
@@ -71,6 +73,46 @@ std::string PathOf(const std::string& name) {
   auto data = folders.dataPaths.find(name);
   if (data != folders.dataPaths.end()) return data->second;
   return folders.save.empty() ? name : folders.save + "/" + name;
+}
+
+Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError, int unreadableError) {
+  ReadingFile file(name, refusedError, unreadableError);
+  if (static_cast<uint64_t>(file.size()) > cap) RaiseRunTimeError(refusedError);
+  Bytes data;
+  data.reserve(static_cast<size_t>(file.size()));
+  try {
+    // One byte past the cap tells a file that grew while it was read.
+    file.ReadAt(0, cap + 1, data);
+  } catch (const RunTimeError&) {
+    if (unreadableError != 0) RaiseRunTimeError(unreadableError);
+    throw;
+  }
+  if (data.size() > cap) RaiseRunTimeError(refusedError);
+  file.Close();
+  return data;
+}
+
+FileEnds ReadFileEnds(const std::string& name, size_t head, size_t tail, int refusedError) {
+  ReadingFile file(name, refusedError, 0);
+  FileEnds ends;
+  if (static_cast<uint64_t>(file.size()) <= head + tail) {
+    // Read to the end, whatever the size said: a file that grew meanwhile keeps its new end.
+    file.ReadAt(0, head + tail + 1, ends.head);
+    ends.whole = ends.head.size() <= head + tail;
+    if (ends.whole) {
+      file.Close();
+      return ends;
+    }
+    ends.head.resize(head);
+  } else {
+    file.ReadAt(0, head, ends.head);
+    ends.whole = false;
+  }
+  const int64_t from =
+      std::max<int64_t>(static_cast<int64_t>(head), file.SizeNow() - static_cast<int64_t>(tail));
+  file.ReadAt(from, tail, ends.tail);
+  file.Close();
+  return ends;
 }
 
 std::optional<Bytes> ReadFileBytes(const std::string& name, size_t cap) {

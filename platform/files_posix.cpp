@@ -12,6 +12,7 @@
 #include <ctime>
 #include <set>
 
+#include "platform/file_reading.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -83,15 +84,45 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
                       static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
+struct ReadingFile::Handle {
+  FileHandle file;
+};
+
 namespace {
-// Appends up to `count` bytes read from `offset`; fewer only at the end of the file.
-void ReadAt(const FileHandle& file, off_t offset, size_t count, Bytes& into) {
+FileHandle OpenedToRead(const std::string& name, int unreadableError) {
+  try {
+    return FileHandle(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, false);
+  } catch (const RunTimeError& e) {
+    if (unreadableError != 0 && e.number != ERR_FILE_NOT_FOUND) RaiseRunTimeError(unreadableError);
+    throw;
+  }
+}
+}  // namespace
+
+ReadingFile::ReadingFile(const std::string& name, int refusedError, int unreadableError)
+    : handle_(new Handle{OpenedToRead(name, unreadableError)}) {
+  struct stat st;
+  if (::fstat(handle_->file.fd(), &st) != 0) Fail(errno);
+  if (S_ISDIR(st.st_mode)) RaiseRunTimeError(ERR_FILE_NOT_FOUND);
+  if (!S_ISREG(st.st_mode)) RaiseRunTimeError(refusedError);
+  size_ = static_cast<int64_t>(st.st_size);
+}
+
+ReadingFile::~ReadingFile() = default;
+
+int64_t ReadingFile::SizeNow() const {
+  struct stat now;
+  if (::fstat(handle_->file.fd(), &now) != 0) Fail(errno);
+  return static_cast<int64_t>(now.st_size);
+}
+
+void ReadingFile::ReadAt(int64_t offset, size_t count, Bytes& into) const {
   uint8_t chunk[65536];
   size_t done = 0;
   while (done < count) {
     Check(FileCall::Read, false);
-    ssize_t n = ::pread(file.fd(), chunk, std::min(sizeof chunk, count - done),
-                        offset + static_cast<off_t>(done));
+    ssize_t n = ::pread(handle_->file.fd(), chunk, std::min(sizeof chunk, count - done),
+                        static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -102,70 +133,8 @@ void ReadAt(const FileHandle& file, off_t offset, size_t count, Bytes& into) {
   }
 }
 
-// Opened without blocking (a named pipe would otherwise wait for a writer) and checked: a
-// folder is as missing as no file at all, and anything else that is no regular file is refused.
-struct OpenedForReading {
-  FileHandle file;
-  struct stat st;
-  OpenedForReading(const std::string& name, int refusedError, int unreadableError)
-      : file(Opened(name, unreadableError)) {
-    if (::fstat(file.fd(), &st) != 0) Fail(errno);
-    if (S_ISDIR(st.st_mode)) RaiseRunTimeError(ERR_FILE_NOT_FOUND);
-    if (!S_ISREG(st.st_mode)) RaiseRunTimeError(refusedError);
-  }
-  static FileHandle Opened(const std::string& name, int unreadableError) {
-    try {
-      return FileHandle(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, false);
-    } catch (const RunTimeError& e) {
-      if (unreadableError != 0 && e.number != ERR_FILE_NOT_FOUND)
-        RaiseRunTimeError(unreadableError);
-      throw;
-    }
-  }
-};
-}  // namespace
-
-Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError, int unreadableError) {
-  OpenedForReading opened(name, refusedError, unreadableError);
-  if (static_cast<uintmax_t>(opened.st.st_size) > cap) RaiseRunTimeError(refusedError);
-  Bytes data;
-  data.reserve(static_cast<size_t>(opened.st.st_size));
-  try {
-    // One byte past the cap tells a file that grew while it was read.
-    ReadAt(opened.file, 0, cap + 1, data);
-  } catch (const RunTimeError&) {
-    if (unreadableError != 0) RaiseRunTimeError(unreadableError);
-    throw;
-  }
-  if (data.size() > cap) RaiseRunTimeError(refusedError);
-  opened.file.Close();
-  return data;
-}
-
-FileEnds ReadFileEnds(const std::string& name, size_t head, size_t tail, int refusedError) {
-  OpenedForReading opened(name, refusedError, 0);
-  FileEnds ends;
-  const auto size = static_cast<uintmax_t>(opened.st.st_size);
-  if (size <= head + tail) {
-    // Read to the end, whatever the size said: a file that grew meanwhile keeps its new end.
-    ReadAt(opened.file, 0, head + tail + 1, ends.head);
-    ends.whole = ends.head.size() <= head + tail;
-    if (ends.whole) {
-      opened.file.Close();
-      return ends;
-    }
-    ends.head.resize(head);
-  } else {
-    ReadAt(opened.file, 0, head, ends.head);
-    ends.whole = false;
-  }
-  struct stat now;
-  if (::fstat(opened.file.fd(), &now) != 0) Fail(errno);
-  const off_t from =
-      std::max<off_t>(static_cast<off_t>(head), now.st_size - static_cast<off_t>(tail));
-  ReadAt(opened.file, from, tail, ends.tail);
-  opened.file.Close();
-  return ends;
+void ReadingFile::Close() {
+  handle_->file.Close();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/file_reading.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -123,9 +124,41 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
       static_cast<int64_t>(ticks / 10'000'000), static_cast<int64_t>(ticks % 10'000'000) * 100};
 }
 
+struct ReadingFile::Handle {
+  FileHandle file;
+};
+
 namespace {
-// Appends up to `count` bytes read from `offset`; fewer only at the end of the file.
-void ReadAt(const FileHandle& file, int64_t offset, size_t count, Bytes& into) {
+// A folder is as missing as no file at all; the type of what was opened is checked after.
+FileHandle OpenedToRead(const std::string& name, int unreadableError) {
+  auto attributes = AttributesOf(PathOf(name));
+  if (attributes && IsFolderAttribute(attributes->dwFileAttributes)) {
+    RaiseRunTimeError(ERR_FILE_NOT_FOUND);
+  }
+  try {
+    return FileHandle(name, GENERIC_READ, OPEN_EXISTING, false);
+  } catch (const RunTimeError& e) {
+    if (unreadableError != 0 && e.number != ERR_FILE_NOT_FOUND) RaiseRunTimeError(unreadableError);
+    throw;
+  }
+}
+}  // namespace
+
+// Windows has no named pipes among files; what a FIFO is elsewhere is here a device name or a
+// pipe (CON, NUL, \\.\pipe\...), which reports another file type than a disk's, and is refused.
+ReadingFile::ReadingFile(const std::string& name, int refusedError, int unreadableError)
+    : handle_(new Handle{OpenedToRead(name, unreadableError)}) {
+  if (::GetFileType(handle_->file.handle()) != FILE_TYPE_DISK) RaiseRunTimeError(refusedError);
+  size_ = SizeOf(handle_->file);
+}
+
+ReadingFile::~ReadingFile() = default;
+
+int64_t ReadingFile::SizeNow() const {
+  return SizeOf(handle_->file);
+}
+
+void ReadingFile::ReadAt(int64_t offset, size_t count, Bytes& into) const {
   uint8_t chunk[65536];
   size_t done = 0;
   while (done < count) {
@@ -135,8 +168,8 @@ void ReadAt(const FileHandle& file, int64_t offset, size_t count, Bytes& into) {
     where.Offset = static_cast<DWORD>(at & 0xFFFFFFFF);
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD n = 0;
-    if (!::ReadFile(file.handle(), chunk, static_cast<DWORD>(std::min(sizeof chunk, count - done)),
-                    &n, &where)) {
+    if (!::ReadFile(handle_->file.handle(), chunk,
+                    static_cast<DWORD>(std::min(sizeof chunk, count - done)), &n, &where)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_HANDLE_EOF) break;
       FailWindows(error);
@@ -147,71 +180,8 @@ void ReadAt(const FileHandle& file, int64_t offset, size_t count, Bytes& into) {
   }
 }
 
-// Opened and checked: a folder is as missing as no file at all, and anything else that is no
-// file on a disk is refused. Windows has no named pipes among files; what a FIFO is elsewhere
-// is here a device name or a pipe (CON, NUL, \\.\pipe\...), which reports another file type.
-struct OpenedForReading {
-  FileHandle file;
-  int64_t size = 0;
-  OpenedForReading(const std::string& name, int refusedError, int unreadableError)
-      : file(Opened(name, unreadableError)) {
-    if (::GetFileType(file.handle()) != FILE_TYPE_DISK) RaiseRunTimeError(refusedError);
-    size = SizeOf(file);
-  }
-  static FileHandle Opened(const std::string& name, int unreadableError) {
-    auto attributes = AttributesOf(PathOf(name));
-    if (attributes && IsFolderAttribute(attributes->dwFileAttributes)) {
-      RaiseRunTimeError(ERR_FILE_NOT_FOUND);
-    }
-    try {
-      return FileHandle(name, GENERIC_READ, OPEN_EXISTING, false);
-    } catch (const RunTimeError& e) {
-      if (unreadableError != 0 && e.number != ERR_FILE_NOT_FOUND)
-        RaiseRunTimeError(unreadableError);
-      throw;
-    }
-  }
-};
-}  // namespace
-
-Bytes ReadWholeFile(const std::string& name, size_t cap, int refusedError, int unreadableError) {
-  OpenedForReading opened(name, refusedError, unreadableError);
-  if (static_cast<uint64_t>(opened.size) > cap) RaiseRunTimeError(refusedError);
-  Bytes data;
-  data.reserve(static_cast<size_t>(opened.size));
-  try {
-    // One byte past the cap tells a file that grew while it was read.
-    ReadAt(opened.file, 0, cap + 1, data);
-  } catch (const RunTimeError&) {
-    if (unreadableError != 0) RaiseRunTimeError(unreadableError);
-    throw;
-  }
-  if (data.size() > cap) RaiseRunTimeError(refusedError);
-  opened.file.Close();
-  return data;
-}
-
-FileEnds ReadFileEnds(const std::string& name, size_t head, size_t tail, int refusedError) {
-  OpenedForReading opened(name, refusedError, 0);
-  FileEnds ends;
-  if (static_cast<uint64_t>(opened.size) <= head + tail) {
-    // Read to the end, whatever the size said: a file that grew meanwhile keeps its new end.
-    ReadAt(opened.file, 0, head + tail + 1, ends.head);
-    ends.whole = ends.head.size() <= head + tail;
-    if (ends.whole) {
-      opened.file.Close();
-      return ends;
-    }
-    ends.head.resize(head);
-  } else {
-    ReadAt(opened.file, 0, head, ends.head);
-    ends.whole = false;
-  }
-  const int64_t from = std::max<int64_t>(static_cast<int64_t>(head),
-                                         SizeOf(opened.file) - static_cast<int64_t>(tail));
-  ReadAt(opened.file, from, tail, ends.tail);
-  opened.file.Close();
-  return ends;
+void ReadingFile::Close() {
+  handle_->file.Close();
 }
 
 namespace {
