@@ -113,18 +113,24 @@ begin_session() {
   trap end_session EXIT
 }
 
+# stop_by_id PID [ASK...]: the process asked to end (by ASK, a command, when given; else by
+# SIGTERM), given 5 s, then killed by its id and waited for.
+stop_by_id() {
+  local pid=$1
+  shift
+  if [ $# -gt 0 ]; then "$@" >/dev/null 2>&1 || true; else kill "$pid" 2>/dev/null || true; fi
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 # stop_session: the program asked to end (killed when it has not within 5 s), then the window
 # manager and the X server.
 stop_session() {
-  if [ -n "$KENO_PID" ]; then
-    kill "$KENO_PID" 2>/dev/null || true
-    for _ in $(seq 50); do
-      kill -0 "$KENO_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$KENO_PID" 2>/dev/null || true
-    wait "$KENO_PID" 2>/dev/null || true
-  fi
+  [ -n "$KENO_PID" ] && stop_by_id "$KENO_PID"
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   KENO_PID="" WM_PID="" XVFB_PID=""

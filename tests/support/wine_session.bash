@@ -62,13 +62,7 @@ wine_appdata() {
 end_wine_session() {
   if [ -n "${WINESERVER_PID:-}" ]; then
     [ -n "${KENO_PID:-}" ] && kill "$KENO_PID" 2>/dev/null
-    wineserver -k >/dev/null 2>&1 || true
-    for _ in $(seq 50); do
-      kill -0 "$WINESERVER_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$WINESERVER_PID" 2>/dev/null || true
-    wait "$WINESERVER_PID" 2>/dev/null || true
+    stop_by_id "$WINESERVER_PID" wineserver -k
     WINESERVER_PID=""
   fi
   end_session
